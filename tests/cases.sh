@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# The cases of biglietti: each row is one run of the program, with the
+# standard input it is given and the standard output, standard error and
+# exit status it must give back, byte for byte.
+#
+# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... [--skip NAME]... PROGRAM
+#
+# The --launcher words go before PROGRAM on its command line (valgrind,
+# wine64).  With --eol crlf every line break the program writes must be
+# CR LF, as a Windows console's text mode writes it.  A --skip row is not
+# run, for a launcher that cannot set up what the row needs.
+
+set -u
+export LC_ALL=C
+
+eol=lf
+launcher=()
+skip=()
+while [ $# -gt 1 ]; do
+    case $1 in
+    --eol) eol=$2 ;;
+    --launcher) launcher+=("$2") ;;
+    --skip) skip+=("$2") ;;
+    *) break ;;
+    esac
+    shift 2
+done
+if [ $# -ne 1 ] || [[ $eol != @(lf|crlf) ]]; then
+    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... [--skip NAME]... PROGRAM" >&2
+    exit 2
+fi
+program=$1
+
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+skipped=0
+
+# The program's texts, in printf %b notation.
+prompt='Numero di biglietti e di ragazzi: '
+answer() { printf '%s' "${prompt}Ad ogni ragazzo spettano $1 biglietti \\ne ne avanzano $2\\n"; }
+no_tickets='Errore: manca il numero di biglietti.\n'
+no_children='Errore: manca il numero di ragazzi.\n'
+bad_tickets='Errore: il numero di biglietti deve essere un numero intero.\n'
+bad_children='Errore: il numero di ragazzi deve essere un numero intero.\n'
+big_tickets='Errore: il numero di biglietti deve essere compreso tra -2147483648 e 2147483647.\n'
+big_children='Errore: il numero di ragazzi deve essere compreso tra -2147483648 e 2147483647.\n'
+zero_children='Errore: il numero di ragazzi deve essere diverso da zero.\n'
+write_failed='Errore: scrittura non riuscita.\n'
+
+printf -v nines '%10000s' ''
+nines=${nines// /9}
+printf -v zeros '%10000s' ''
+zeros=${zeros// /0}
+
+# expect FILE TEXT: writes TEXT, in printf %b notation, with the line
+# breaks the program writes.
+expect() {
+    local text=$2
+    [ "$eol" = crlf ] && text=${text//\\n/\\r\\n}
+    printf '%b' "$text" >"$1"
+}
+
+# verdict NAME STATUS EXPECTED-STATUS: compares the status and the
+# captured streams with what was expected, and tells.
+verdict() {
+    local problems=() stream
+    [ "$2" = "$3" ] || problems+=("exit status $2, expected $3")
+    for stream in out err; do
+        cmp -s "$work/$stream" "$work/$stream.expected" || problems+=("std$stream")
+    done
+    if [ ${#problems[@]} -eq 0 ]; then
+        passed=$((passed + 1))
+        return
+    fi
+    failed=$((failed + 1))
+    echo "FAIL: $1: ${problems[*]}"
+    for stream in out err; do
+        if ! cmp -s "$work/$stream" "$work/$stream.expected"; then
+            echo "  std$stream expected:"
+            od -An -c "$work/$stream.expected"
+            echo "  std$stream got:"
+            od -An -c "$work/$stream"
+        fi
+    done
+}
+
+# launch HOW ARG...: runs the program with ARGs on the files of the row,
+# its streams set up as HOW says (see row).
+launch() {
+    exec <"$work/in" >"$work/out" 2>"$work/err"
+    case $1 in
+    no-stdin) exec <&- ;;
+    full) exec >/dev/full ;;
+    no-stdout) exec >&- ;;
+    no-output) exec >&- 2>&- ;;
+    esac
+    shift
+    exec "${launcher[@]}" "$program" "$@"
+}
+
+# row NAME INPUT STDOUT STDERR STATUS [HOW]
+#
+# INPUT, STDOUT and STDERR are in printf %b notation.  HOW changes the
+# run: "args" gives the program arguments, which it must ignore;
+# "no-stdin" closes standard input; "full" puts standard output on
+# /dev/full; "no-stdout" closes standard output; "no-output" closes
+# standard output and standard error.
+row() {
+    local how=${6:-} args=() name
+    for name in "${skip[@]}"; do
+        if [ "$name" = "$1" ]; then
+            skipped=$((skipped + 1))
+            return
+        fi
+    done
+    printf '%b' "$2" >"$work/in"
+    expect "$work/out.expected" "$3"
+    expect "$work/err.expected" "$4"
+    [ "$how" = args ] && args=(--help 99 1)
+    (launch "$how" "${args[@]}")
+    verdict "$1" $? "$5"
+}
+
+#   name                          input                  stdout                     stderr          status
+
+# The division, truncated toward zero, the remainder with the sign of the
+# number of tickets.
+row 'ten among three'             '10 3\n'               "$(answer 3 1)"             ''              0
+row 'twelve among four'           '12 4\n'               "$(answer 3 0)"             ''              0
+row 'fewer tickets than children' '2 5\n'                "$(answer 0 2)"             ''              0
+row 'no tickets'                  '0 4\n'                "$(answer 0 0)"             ''              0
+row 'negative tickets'            '-7 2\n'               "$(answer -3 -1)"           ''              0
+row 'negative children'           '7 -2\n'               "$(answer -3 1)"            ''              0
+row 'both negative'               '-7 -2\n'              "$(answer 3 -1)"            ''              0
+row 'no digit grouping'           '1000000 7\n'          "$(answer 142857 1)"        ''              0
+row 'largest tickets'             '2147483647 1\n'       "$(answer 2147483647 0)"    ''              0
+row 'largest over -1'             '2147483647 -1\n'      "$(answer -2147483647 0)"   ''              0
+row 'smallest tickets'            '-2147483648 1\n'      "$(answer -2147483648 0)"   ''              0
+row 'smallest over largest'       '-2147483648 2147483647\n' "$(answer -1 -1)"       ''              0
+# The quotient does not fit in 32 bits: a 32-bit division would trap.
+row 'smallest over -1'            '-2147483648 -1\n'     "$(answer 2147483648 0)"    ''              0
+
+# How the numbers are written and laid out.
+row 'signs'                       '+10 +3\n'             "$(answer 3 1)"             ''              0
+row 'minus zero tickets'          '-0 5\n'               "$(answer 0 0)"             ''              0
+row 'leading zeros'               '00010 03\n'           "$(answer 3 1)"             ''              0
+row 'ten thousand leading zeros'  "${zeros}7 2\n"        "$(answer 3 1)"             ''              0
+row 'two lines'                   '10\n3\n'              "$(answer 3 1)"             ''              0
+row 'white space before each'     ' \t\n\n  10 \t\n\n\t 3\n' "$(answer 3 1)"         ''              0
+row 'vertical tab and form feed'  '\v\f10\f\v3\n'        "$(answer 3 1)"             ''              0
+row 'CR LF line ends'             '10\r\n3\r\n'          "$(answer 3 1)"             ''              0
+row 'no final line break'         '10 3'                 "$(answer 3 1)"             ''              0
+row 'letter after the second'     '10 3x\n'              "$(answer 3 1)"             ''              0
+row 'more after the second'       '10 3 4\nabc\n'        "$(answer 3 1)"             ''              0
+row 'NUL after the second'        '10 3\0\n'             "$(answer 3 1)"             ''              0
+row 'arguments are ignored'       '10 3\n'               "$(answer 3 1)"             ''              0  args
+
+# Input that does not give two whole numbers.
+row 'empty input'                 ''                     "$prompt"                   "$no_tickets"   1
+row 'only white space'            ' \t\n\n'              "$prompt"                   "$no_tickets"   1
+row 'standard input closed'       '10 3\n'               "$prompt"                   "$no_tickets"   1  no-stdin
+row 'only the tickets'            '10'                   "$prompt"                   "$no_children"  1
+row 'tickets, then white space'   '10 \n\t\n'            "$prompt"                   "$no_children"  1
+row 'a word for tickets'          'abc 3\n'              "$prompt"                   "$bad_tickets"  1
+row 'a lone plus'                 '+ 3\n'                "$prompt"                   "$bad_tickets"  1
+# A sign at the very end is not a whole number; nor is it a missing one.
+row 'a lone sign at the end'      '-'                    "$prompt"                   "$bad_tickets"  1
+row 'sign and letter'             '-x 3\n'               "$prompt"                   "$bad_tickets"  1
+row 'decimal point first'         '.5 3\n'               "$prompt"                   "$bad_tickets"  1
+row 'two signs'                   '+-3 3\n'              "$prompt"                   "$bad_tickets"  1
+row 'sign, then a blank'          '- 3 3\n'              "$prompt"                   "$bad_tickets"  1
+row 'NUL for tickets'             '\0 10 3\n'            "$prompt"                   "$bad_tickets"  1
+row 'bytes above 127'             '\303\250 3\n'         "$prompt"                   "$bad_tickets"  1
+row 'a word for children'         '10 abc\n'             "$prompt"                   "$bad_children" 1
+row 'a lone sign for children'    '10 -'                 "$prompt"                   "$bad_children" 1
+# The tickets end at the point; what follows is where the children are due.
+row 'decimal tickets'             '3.7 2\n'              "$prompt"                   "$bad_children" 1
+row 'tickets above the range'     '2147483648 3\n'       "$prompt"                   "$big_tickets"  1
+row 'tickets below the range'     '-2147483649 3\n'      "$prompt"                   "$big_tickets"  1
+row 'ten thousand digits'         "$nines 3\n"           "$prompt"                   "$big_tickets"  1
+row 'children above the range'    '10 2147483648\n'      "$prompt"                   "$big_children" 1
+row 'children below the range'    "10 -${nines}\n"       "$prompt"                   "$big_children" 1
+# Dividing by zero would trap.
+row 'no children'                 '10 0\n'               "$prompt"                   "$zero_children" 1
+row 'minus zero children'         '0 -0\n'               "$prompt"                   "$zero_children" 1
+# The tickets are checked first, and the first problem is the one told.
+row 'both wrong'                  'abc 0\n'              "$prompt"                   "$bad_tickets"  1
+row 'tickets too big, no children' '99999999999 0\n'     "$prompt"                   "$big_tickets"  1
+
+# Output that cannot be written.
+row 'standard output full'        '10 3\n'               ''                          "$write_failed" 1  full
+row 'standard output closed'      '10 3\n'               ''                          "$write_failed" 1  no-stdout
+row 'nowhere to write at all'     '10 3\n'               ''                          ''              1  no-output
+row 'bad input, output full'      'abc\n'                ''                          "$write_failed" 1  full
+
+# The prompt comes out through a pipe while the program still waits for
+# its input.
+prompt_first() {
+    local shown='' to from pid status
+    mkfifo "$work/to" "$work/from"
+    "${launcher[@]}" "$program" <"$work/to" >"$work/from" 2>"$work/err" &
+    pid=$!
+    exec {to}>"$work/to" {from}<"$work/from"
+    IFS= read -r -t 30 -N ${#prompt} shown <&$from
+    printf '10 3\n' >&$to
+    exec {to}>&-
+    { printf '%s' "$shown"; cat; } <&$from >"$work/out"
+    exec {from}<&-
+    wait $pid
+    status=$?
+    if [ "$shown" != "$prompt" ]; then
+        echo "FAIL: prompt before input: no prompt while the program waited"
+        failed=$((failed + 1))
+        return
+    fi
+    expect "$work/out.expected" "$(answer 3 1)"
+    expect "$work/err.expected" ''
+    verdict 'prompt before input' $status 0
+}
+prompt_first
+
+# Whatever follows the second number stays unread: even when the input
+# never ends, the run does once the answer is out.
+endless_input() {
+    { printf '10 3\n'; yes; } 2>/dev/null |
+        timeout 60 "${launcher[@]}" "$program" >"$work/out" 2>"$work/err"
+    local status=${PIPESTATUS[1]}
+    expect "$work/out.expected" "$(answer 3 1)"
+    expect "$work/err.expected" ''
+    verdict 'endless input after the numbers' "$status" 0
+}
+endless_input
+
+echo "$passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]
