@@ -10,10 +10,12 @@ wineserver=$2 wine64=$3
 log=$WINEPREFIX.log
 case $1 in
 start)
-    mkdir -p "$WINEPREFIX" &&
+    if ! { mkdir -p "$WINEPREFIX" &&
         "$wineserver" -p >"$log" 2>&1 &&
-        "$wine64" wineboot --init >>"$log" 2>&1 ||
-        { cat "$log"; exit 1; }
+        "$wine64" wineboot --init >>"$log" 2>&1; }; then
+        cat "$log"
+        exit 1
+    fi
     ;;
 stop)
     "$wineserver" -k
