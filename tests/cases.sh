@@ -107,14 +107,21 @@ launch() {
 # "no-stdin" closes standard input; "full" puts standard output on
 # /dev/full; "no-stdout" closes standard output; "no-output" closes
 # standard output and standard error.
-row() {
-    local how=${6:-} args=() name
+# skips NAME: tells whether the case NAME is to be skipped, and counts it.
+skips() {
+    local name
     for name in "${skip[@]}"; do
         if [ "$name" = "$1" ]; then
             skipped=$((skipped + 1))
-            return
+            return 0
         fi
     done
+    return 1
+}
+
+row() {
+    local how=${6:-} args=()
+    skips "$1" && return
     printf '%b' "$2" >"$work/in"
     expect "$work/out.expected" "$3"
     expect "$work/err.expected" "$4"
@@ -199,6 +206,7 @@ row 'bad input, output full'      'abc\n'                ''                     
 # its input.
 prompt_first() {
     local shown='' to from pid status
+    skips 'prompt before input' && return
     mkfifo "$work/to" "$work/from"
     "${launcher[@]}" "$program" <"$work/to" >"$work/from" 2>"$work/err" &
     pid=$!
@@ -224,6 +232,7 @@ prompt_first
 # Whatever follows the second number stays unread: even when the input
 # never ends, the run does once the answer is out.
 endless_input() {
+    skips 'endless input after the numbers' && return
     { printf '10 3\n'; yes; } 2>/dev/null |
         timeout 60 "${launcher[@]}" "$program" >"$work/out" 2>"$work/err"
     local status=${PIPESTATUS[1]}
@@ -232,6 +241,18 @@ endless_input() {
     verdict 'endless input after the numbers' "$status" 0
 }
 endless_input
+
+# What follows the numbers in a file stays there for whoever reads next.
+rest_left() {
+    skips 'the rest left for the next reader' && return
+    printf '10 3 and the rest\nnext line\n' >"$work/in"
+    { "${launcher[@]}" "$program" && cat; } <"$work/in" >"$work/out" 2>"$work/err"
+    local status=$?
+    expect "$work/out.expected" "$(answer 3 1) and the rest\nnext line\n"
+    expect "$work/err.expected" ''
+    verdict 'the rest left for the next reader' $status 0
+}
+rest_left
 
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
