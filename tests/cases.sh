@@ -7,8 +7,8 @@
 #
 # The --launcher words go before PROGRAM on its command line (valgrind,
 # wine64).  With --eol crlf every line break the program writes must be
-# CR LF, as a Windows console's text mode writes it.  A --skip row is not
-# run, for a launcher that cannot set up what the row needs.
+# CR LF, as a Windows console's text mode writes it.  A --skip case is not
+# run, for a launcher that cannot set up what the case needs.
 
 set -u
 export LC_ALL=C
@@ -100,13 +100,6 @@ launch() {
     exec "${launcher[@]}" "$program" "$@"
 }
 
-# row NAME INPUT STDOUT STDERR STATUS [HOW]
-#
-# INPUT, STDOUT and STDERR are in printf %b notation.  HOW changes the
-# run: "args" gives the program arguments, which it must ignore;
-# "no-stdin" closes standard input; "full" puts standard output on
-# /dev/full; "no-stdout" closes standard output; "no-output" closes
-# standard output and standard error.
 # skips NAME: tells whether the case NAME is to be skipped, and counts it.
 skips() {
     local name
@@ -119,6 +112,13 @@ skips() {
     return 1
 }
 
+# row NAME INPUT STDOUT STDERR STATUS [HOW]
+#
+# INPUT, STDOUT and STDERR are in printf %b notation.  HOW changes the
+# run: "args" gives the program arguments, which it must ignore;
+# "no-stdin" closes standard input; "full" puts standard output on
+# /dev/full; "no-stdout" closes standard output; "no-output" closes
+# standard output and standard error.
 row() {
     local how=${6:-} args=()
     skips "$1" && return
@@ -130,7 +130,7 @@ row() {
     verdict "$1" $? "$5"
 }
 
-#   name                          input                  stdout                     stderr          status
+#   name                          input                  stdout                      stderr          status
 
 # The division, truncated toward zero, the remainder with the sign of the
 # number of tickets.
