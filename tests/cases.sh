@@ -200,6 +200,7 @@ row 'tickets too big, no children' '99999999999 0\n'     "$prompt"              
 row 'standard output full'        '10 3\n'               ''                          "$write_failed" 1  full
 row 'standard output closed'      '10 3\n'               ''                          "$write_failed" 1  no-stdout
 row 'nowhere to write at all'     '10 3\n'               ''                          ''              1  no-output
+# A prompt that cannot be written ends the run before the input is read.
 row 'bad input, output full'      'abc\n'                ''                          "$write_failed" 1  full
 
 # The prompt comes out through a pipe while the program still waits for
@@ -212,7 +213,8 @@ prompt_first() {
     pid=$!
     exec {to}>"$work/to" {from}<"$work/from"
     IFS= read -r -t 30 -N ${#prompt} shown <&$from
-    printf '10 3\n' >&$to
+    # A program that is gone by now must not take this script with it.
+    (trap '' PIPE && printf '10 3\n' >&$to) 2>/dev/null
     exec {to}>&-
     { printf '%s' "$shown"; cat; } <&$from >"$work/out"
     exec {from}<&-
