@@ -244,17 +244,33 @@ endless_input() {
 }
 endless_input
 
-# What follows the numbers in a file stays there for whoever reads next.
-rest_left() {
-    skips 'the rest left for the next reader' && return
-    printf '10 3 and the rest\nnext line\n' >"$work/in"
-    { "${launcher[@]}" "$program" && cat; } <"$work/in" >"$work/out" 2>"$work/err"
-    local status=$?
-    expect "$work/out.expected" "$(answer 3 1) and the rest\nnext line\n"
-    expect "$work/err.expected" ''
-    verdict 'the rest left for the next reader' $status 0
+# rest NAME INPUT STDOUT STDERR STATUS REST
+#
+# As row, but the input is a file that cat reads on from where the program
+# left it: REST, in printf %b notation, is what cat must find there.
+rest() {
+    skips "$1" && return
+    printf '%b' "$2" >"$work/in"
+    expect "$work/out.expected" "$3"
+    printf '%b' "$6" >>"$work/out.expected"
+    expect "$work/err.expected" "$4"
+    { "${launcher[@]}" "$program"; echo $? >"$work/status"; cat; } <"$work/in" >"$work/out" 2>"$work/err"
+    verdict "$1" "$(cat "$work/status")" "$5"
 }
-rest_left
+
+printf -v blanks '%20000s' ''
+
+# What follows the numbers in a file stays there for whoever reads next,
+# also after an error, from where the reading stopped.
+#    name                              input                   stdout           stderr          status rest
+rest 'the rest after the answer'       '10 3 and the rest\nnext line\n' "$(answer 3 1)" ''     0  ' and the rest\nnext line\n'
+rest 'the rest after a long input'     "${blanks}10 3 and the rest\n" "$(answer 3 1)" ''       0  ' and the rest\n'
+# Read in the Windows C runtime's text mode, each CR read ahead moved the
+# point handed back one byte too far.
+rest 'the rest after CR LF lines'      '10\r\n3 rest\r\nnext\r\n' "$(answer 3 1)" ''        0  ' rest\r\nnext\r\n'
+rest 'the rest after a word'           '10 abc 3\n'             "$prompt"        "$bad_children" 1  'abc 3\n'
+rest 'the rest after too big a number' '2147483648 3\n'         "$prompt"        "$big_tickets"  1  ' 3\n'
+rest 'the rest after no children'      '10 0 rest\n'            "$prompt"        "$zero_children" 1 ' rest\n'
 
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
