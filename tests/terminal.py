@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""The dialogue of biglietti on a terminal, as a person has it.
+
+usage: terminal.py PROGRAM
+       terminal.py --wine WINE64 PROGRAM.exe
+
+The first form runs PROGRAM on a pseudo-terminal, types at it and checks
+every byte the terminal is given to show, and the exit status: the prompt
+before anything is typed, the echo of what is typed, and the answer or the
+message after it.  The second runs a Windows build under Wine in tmux,
+whose screen it reads back: Wine's console draws on the terminal itself.
+
+Each wait has a time limit, and no wait is a fixed sleep.
+"""
+
+import os
+import pty
+import select
+import shlex
+import subprocess
+import sys
+import termios
+import time
+
+LIMIT = 30  # seconds that any one wait may take, on the slowest machine
+
+PROMPT = "Numero di biglietti e di ragazzi: "
+NO_TICKETS = "Errore: manca il numero di biglietti.\r\n"
+NO_CHILDREN = "Errore: manca il numero di ragazzi.\r\n"
+ZERO_CHILDREN = "Errore: il numero di ragazzi deve essere diverso da zero.\r\n"
+ENTER = "\r"
+BACKSPACE = "\x7f"
+CTRL_D = "\x04"
+
+
+def answer(share, left_over):
+    """The two result lines as the terminal shows them, CR LF at each end."""
+    return f"Ad ogni ragazzo spettano {share} biglietti \r\ne ne avanzano {left_over}\r\n"
+
+
+# Each case: a name, then the steps, each what is typed and all that the
+# terminal shows once it is in, then the exit status.  The first step
+# types nothing: the prompt has to show while the program waits.
+CASES = [
+    ("one line", [("", PROMPT), ("10 3" + ENTER, PROMPT + "10 3\r\n" + answer(3, 1))], 0),
+    (
+        "two lines",
+        [
+            ("", PROMPT),
+            ("10" + ENTER, PROMPT + "10\r\n"),
+            ("3" + ENTER, PROMPT + "10\r\n3\r\n" + answer(3, 1)),
+        ],
+        0,
+    ),
+    # The line says 10 3 once the 4 is rubbed out, and that is all the
+    # program sees.
+    (
+        "a line edited before Enter",
+        [("", PROMPT), ("10 4" + BACKSPACE + "3" + ENTER, PROMPT + "10 4\b \b3\r\n" + answer(3, 1))],
+        0,
+    ),
+    ("Ctrl+D at the prompt", [("", PROMPT), (CTRL_D, PROMPT + NO_TICKETS)], 1),
+    (
+        "Ctrl+D after one number",
+        [("", PROMPT), ("10" + ENTER, PROMPT + "10\r\n"), (CTRL_D, PROMPT + "10\r\n" + NO_CHILDREN)],
+        1,
+    ),
+    ("no children", [("", PROMPT), ("10 0" + ENTER, PROMPT + "10 0\r\n" + ZERO_CHILDREN)], 1),
+]
+
+
+class Failure(Exception):
+    pass
+
+
+def spawn(program):
+    """Starts program on a new pseudo-terminal, as its controlling terminal,
+    in the usual line mode; returns its pid and the terminal's master side."""
+    pid, master = pty.fork()
+    if pid == 0:
+        try:
+            attrs = termios.tcgetattr(0)
+            attrs[0] |= termios.ICRNL
+            attrs[1] |= termios.OPOST | termios.ONLCR
+            attrs[3] |= termios.ICANON | termios.ECHO | termios.ECHOE | termios.ISIG
+            attrs[6][termios.VERASE] = BACKSPACE.encode()
+            attrs[6][termios.VEOF] = CTRL_D.encode()
+            termios.tcsetattr(0, termios.TCSANOW, attrs)
+            os.execv(program, [program])
+        finally:
+            os._exit(127)
+    return pid, master
+
+
+def shows(master, screen, expected):
+    """Reads what the terminal is given until it adds up to expected, and
+    returns it all; fails when it goes elsewhere or takes too long."""
+    deadline = time.monotonic() + LIMIT
+    while screen != expected:
+        if not expected.startswith(screen):
+            raise Failure(f"the terminal shows {screen!r}, expected {expected!r}")
+        left = deadline - time.monotonic()
+        ready = select.select([master], [], [], max(left, 0))[0] if left > 0 else []
+        if not ready:
+            raise Failure(f"after {LIMIT} s the terminal shows {screen!r}, expected {expected!r}")
+        try:
+            data = os.read(master, 4096)
+        except OSError:  # the program is gone, and the terminal with it
+            data = b""
+        if not data:
+            raise Failure(f"the program ended with the terminal showing {screen!r}, expected {expected!r}")
+        screen += data.decode("utf-8", "replace")
+    return screen
+
+
+def ends(pid, master, screen):
+    """Waits for the program to end and shows nothing more; its status."""
+    deadline = time.monotonic() + LIMIT
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([master], [], [], left)[0]:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+            raise Failure(f"the program did not end after {LIMIT} s")
+        try:
+            data = os.read(master, 4096)
+        except OSError:
+            break
+        if not data:
+            break
+        raise Failure(f"after {screen!r} the terminal shows {data.decode('utf-8', 'replace')!r} as well")
+    return os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
+
+
+def run_case(program, steps, status):
+    pid, master = spawn(program)
+    try:
+        screen = ""
+        for typed, expected in steps:
+            os.write(master, typed.encode())
+            screen = shows(master, screen, expected)
+        got = ends(pid, master, screen)
+        if got != status:
+            raise Failure(f"exit status {got}, expected {status}")
+    finally:
+        os.close(master)
+
+
+def on_terminal(program):
+    failed = 0
+    for name, steps, status in CASES:
+        try:
+            run_case(program, steps, status)
+            print(f"ok: {name}")
+        except Failure as failure:
+            print(f"FAIL: {name}: {failure}")
+            failed += 1
+    print(f"{len(CASES) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+def under_wine(wine64, program):
+    """The dialogue of the Windows build in Wine's console, drawn in tmux.
+
+    Wine's console is not Windows' own: its line editing and its end of
+    input are Wine's, so only the dialogue itself is checked, not Ctrl+Z
+    or editing keys.  Wine draws the blank after the prompt as a cursor
+    movement, and the screen read back has no blanks at line ends."""
+    tmux = ["tmux", "-L", f"biglietti-test-{os.getpid()}", "-f", "/dev/null"]
+
+    def screen():
+        lines = subprocess.run(
+            tmux + ["capture-pane", "-p", "-S", "-", "-t", "dialogue"],
+            check=True, capture_output=True, text=True).stdout.splitlines()
+        lines = [line.rstrip() for line in lines if not line.startswith("Pane is dead")]
+        while lines and not lines[-1]:
+            lines.pop()
+        return lines
+
+    def pane(field):
+        return subprocess.run(
+            tmux + ["display-message", "-p", "-t", "dialogue", f"#{{{field}}}"],
+            check=True, capture_output=True, text=True).stdout.strip()
+
+    def wait(what, done):
+        deadline = time.monotonic() + LIMIT
+        while not done():
+            if time.monotonic() > deadline:
+                raise Failure(f"after {LIMIT} s, no {what}; the screen shows {screen()!r}")
+            time.sleep(0.05)
+
+    command = " ".join(shlex.quote(word) for word in ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}",
+                                                       "WINEDEBUG=-all", wine64, program])
+    env = dict(os.environ, TERM="xterm-256color")
+    subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "dialogue"],
+                   check=True, env=env)
+    try:
+        subprocess.run(tmux + ["set-option", "-t", "dialogue", "remain-on-exit", "on"], check=True)
+        subprocess.run(tmux + ["respawn-pane", "-k", "-t", "dialogue", command], check=True)
+        prompt = [PROMPT.rstrip()]
+        wait("prompt", lambda: screen() == prompt)
+        subprocess.run(tmux + ["send-keys", "-t", "dialogue", "10 3", "Enter"], check=True)
+        wait("end of the program", lambda: pane("pane_dead") == "1")
+        expected = [PROMPT + "10 3", "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"]
+        if screen() != expected:
+            raise Failure(f"the screen shows {screen()!r}, expected {expected!r}")
+        status = pane("pane_dead_status")
+        if status != "0":
+            raise Failure(f"exit status {status}, expected 0")
+        print("ok: the dialogue under Wine")
+        return 0
+    except Failure as failure:
+        print(f"FAIL: the dialogue under Wine: {failure}")
+        return 1
+    finally:
+        subprocess.run(tmux + ["kill-server"], check=False)
+
+
+def main(args):
+    if len(args) == 1:
+        return on_terminal(args[0])
+    if len(args) == 3 and args[0] == "--wine":
+        return under_wine(args[1], args[2])
+    print(__doc__.split("\n\n")[1], file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
