@@ -7,7 +7,7 @@
 set -u
 windres=$1 program=$2 version=$3
 
-resource=$("$windres" -i "$program" -O rc) || exit 1
+resource=$("$windres" -i "$program" -O rc | sed 's/^[[:space:]]*//') || exit 1
 numbers="${version//./, }, 0"
 status=0
 for line in \
@@ -22,7 +22,7 @@ for line in \
     'VALUE "FileDescription", "Divide i biglietti in parti uguali tra i ragazzi"' \
     'VALUE "LegalCopyright", "Copyright (c) 2026 The biglietti developers"' \
     'VALUE "Translation", 0x410, 1200'; do
-    if ! grep -qxF "$line" <<<"$(sed 's/^[[:space:]]*//' <<<"$resource")"; then
+    if ! grep -qxF "$line" <<<"$resource"; then
         echo "FAIL: the version resource has no line: $line"
         status=1
     fi
