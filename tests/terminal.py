@@ -92,6 +92,18 @@ def spawn(program):
     return pid, master
 
 
+def next_output(master, deadline):
+    """What the terminal is given next: bytes, b"" once the program is gone
+    and the terminal with it, or None when the deadline comes first."""
+    left = deadline - time.monotonic()
+    if left <= 0 or not select.select([master], [], [], left)[0]:
+        return None
+    try:
+        return os.read(master, 4096)
+    except OSError:  # the program is gone, and the terminal with it
+        return b""
+
+
 def shows(master, screen, expected):
     """Reads what the terminal is given until it adds up to expected, and
     returns it all; fails when it goes elsewhere or takes too long."""
@@ -99,14 +111,9 @@ def shows(master, screen, expected):
     while screen != expected:
         if not expected.startswith(screen):
             raise Failure(f"the terminal shows {screen!r}, expected {expected!r}")
-        left = deadline - time.monotonic()
-        ready = select.select([master], [], [], max(left, 0))[0] if left > 0 else []
-        if not ready:
+        data = next_output(master, deadline)
+        if data is None:
             raise Failure(f"after {LIMIT} s the terminal shows {screen!r}, expected {expected!r}")
-        try:
-            data = os.read(master, 4096)
-        except OSError:  # the program is gone, and the terminal with it
-            data = b""
         if not data:
             raise Failure(f"the program ended with the terminal showing {screen!r}, expected {expected!r}")
         screen += data.decode("utf-8", "replace")
@@ -114,20 +121,13 @@ def shows(master, screen, expected):
 
 
 def ends(pid, master, screen):
-    """Waits for the program to end and shows nothing more; its status."""
-    deadline = time.monotonic() + LIMIT
-    while True:
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([master], [], [], left)[0]:
-            os.kill(pid, 9)
-            os.waitpid(pid, 0)
-            raise Failure(f"the program did not end after {LIMIT} s")
-        try:
-            data = os.read(master, 4096)
-        except OSError:
-            break
-        if not data:
-            break
+    """Waits for the program to end and show nothing more; its status."""
+    data = next_output(master, time.monotonic() + LIMIT)
+    if data is None:
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+        raise Failure(f"the program did not end after {LIMIT} s")
+    if data:
         raise Failure(f"after {screen!r} the terminal shows {data.decode('utf-8', 'replace')!r} as well")
     return os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
 
