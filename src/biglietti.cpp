@@ -4,8 +4,12 @@
 // how many tickets each child is due and how many are left over.  Any
 // problem is one line on standard error and exit status 1.
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
+#include <new>
+#include <string>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -13,17 +17,37 @@
 
 int main()
 {
-    // Left in step with C stdio, the standard input would be read one
-    // character at a time; on its own it reads a block at a time.
-    std::ios_base::sync_with_stdio(false);
+    // Says what went wrong, in one line on standard error.  It goes out
+    // through C's stderr, which nothing below can break, put together
+    // first so that it is one write.
+    const auto fail = [](const char *text, const char *what = "", const char *end = "") {
+        std::array<char, 128> line{};
+        if (std::snprintf(line.data(), line.size(), "Errore: %s%s%s\n", text, what, end) > 0)
+            std::fputs(line.data(), stderr);
+        return 1;
+    };
+
+    // In step with C stdio, libstdc++ (GCC's library, MinGW-w64's too)
+    // takes each character through a call to C stdio; set apart, the
+    // streams read and write a block at a time through buffers of their
+    // own.  Those buffers are all that the program allocates.
+    try {
+        std::ios_base::sync_with_stdio(false);
+    } catch (const std::bad_alloc &) {
+        return fail("memoria esaurita.");
+    }
 #ifdef _WIN32
     // Read in text mode, a file's CR LF would come in as LF, and the read
     // position handed back below would miss by the CRs read ahead.  The
-    // numbers read the same, CR being white space.  A console keeps its
-    // text mode, in which Ctrl+Z ends the input.
+    // numbers read the same, CR being white space, and a Ctrl+Z still
+    // ends the input, as in text mode.  A console keeps its text mode.
     if (_isatty(0) == 0)
         _setmode(0, _O_BINARY);
+    const auto end_of_text = std::char_traits<char>::to_int_type('\x1A');
+#else
+    const auto end_of_text = std::char_traits<char>::eof();
 #endif
+    const auto eof = std::char_traits<char>::eof();
 
     // Ends the run with status.  What was read ahead of the point where
     // the reading stopped goes back to the input when it is a file, for
@@ -35,30 +59,40 @@ int main()
             std::cin.seekg(stopped);
         return status;
     };
-    // Says what went wrong, in one line written at once.
-    const auto fail = [](auto... text) {
-        ((std::cerr << std::nounitbuf << "Errore: ") << ... << text) << std::endl;
-        return 1;
-    };
 
     std::cout << "Numero di biglietti e di ragazzi: " << std::flush;
     if (!std::cout)
         return fail("scrittura non riuscita.");
 
     // Reads one whole number into value, or says why it cannot; what
-    // names the number in the message.
-    const auto read = [&fail](std::int32_t &value, const char *what) {
-        // The end of the input, or an input that cannot be read at all.
-        if (!(std::cin >> std::ws).good()) {
-            fail("manca ", what, ".");
-            return false;
+    // names the number in the message.  A read error is told as such, in
+    // the middle of a number too: the stream keeps it in badbit.  A UTF-8
+    // byte-order mark, which Windows' editors may save at the start of a
+    // file, is skipped there; one cut short is no number, and its bytes
+    // go back to the input.
+    auto read = [&, at_start = true](std::int32_t &value, const char *what) mutable {
+        const std::array<int, 3> mark{0xEF, 0xBB, 0xBF};
+        std::size_t marked = 0;
+        while (at_start && marked < mark.size() && std::cin.peek() == mark.at(marked)) {
+            std::cin.get();
+            ++marked;
         }
-        if (std::cin >> value)
+        at_start = false;
+        const bool cut_short = marked % mark.size() != 0 && !std::cin.bad();
+        for (auto back = cut_short ? marked : 0; back > 0; --back)
+            std::cin.unget();
+
+        const auto next = cut_short ? mark[0] : (std::cin >> std::ws).peek();
+        if (!cut_short && !std::cin.bad() && next != eof && next != end_of_text &&
+            std::cin >> value)
             return true;
-        // A failed read leaves 0 where no digit followed the sign, and
-        // the nearest limit where the number does not fit.
-        fail(what, value == 0 ? " deve essere un numero intero."
-                              : " deve essere compreso tra -2147483648 e 2147483647.");
+        if (!cut_short && std::cin.bad())
+            fail("lettura non riuscita.");
+        else if (next == eof || next == end_of_text)
+            fail("manca ", what, ".");
+        else // 0 where no digit follows the sign, the nearest limit where it does not fit
+            fail(what, value == 0 ? " deve essere un numero intero."
+                                  : " deve essere compreso tra -2147483648 e 2147483647.");
         return false;
     };
 

@@ -48,6 +48,16 @@ big_tickets='Errore: il numero di biglietti deve essere compreso tra -2147483648
 big_children='Errore: il numero di ragazzi deve essere compreso tra -2147483648 e 2147483647.\n'
 zero_children='Errore: il numero di ragazzi deve essere diverso da zero.\n'
 write_failed='Errore: scrittura non riuscita.\n'
+read_failed='Errore: lettura non riuscita.\n'
+no_memory='Errore: memoria esaurita.\n'
+
+# A Ctrl+Z byte ends a Windows program's input, where its line breaks are
+# CR LF; elsewhere it is a character like any other, and no number.
+if [ "$eol" = crlf ]; then
+    ctrl_z_tickets=$no_tickets ctrl_z_children=$no_children
+else
+    ctrl_z_tickets=$bad_tickets ctrl_z_children=$bad_children
+fi
 
 printf -v nines '%10000s' ''
 nines=${nines// /9}
@@ -86,15 +96,31 @@ verdict() {
     done
 }
 
-# launch HOW ARG...: runs the program with ARGs on the files of the row,
-# its streams set up as HOW says (see row).
+# The bytes of the whole dialogue for 10 and 3, and the size of a file
+# that holds the prompt and only the first few bytes after it.
+dialogue=$(answer 3 1)
+small_file=$((${#prompt} + 5))
+
+# launch HOW ARG...: runs the program with ARGs, its streams set up as
+# HOW says (see row); the caller gives the files.  What is set up here
+# goes for the program alone, not for whoever reads its input next.
 launch() {
-    exec <"$work/in" >"$work/out" 2>"$work/err"
     case $1 in
     no-stdin) exec <&- ;;
+    directory) exec </ ;;
     full) exec >/dev/full ;;
     no-stdout) exec >&- ;;
     no-output) exec >&- 2>&- ;;
+    # An output file that can grow only a few bytes past the prompt, with
+    # the signal that would kill the program at that point ignored.
+    small-file)
+        trap '' XFSZ
+        prlimit --pid $BASHPID --fsize=$small_file || exit 2
+        ;;
+    # Memory enough for the program to start, not for its streams'
+    # buffers: the release and the Debian build both get as far as main
+    # here, and no further.
+    memory) prlimit --pid $BASHPID --data=$((300 * 1024)) || exit 2 ;;
     esac
     shift
     exec "${launcher[@]}" "$program" "$@"
@@ -116,9 +142,11 @@ skips() {
 #
 # INPUT, STDOUT and STDERR are in printf %b notation.  HOW changes the
 # run: "args" gives the program arguments, which it must ignore;
-# "no-stdin" closes standard input; "full" puts standard output on
-# /dev/full; "no-stdout" closes standard output; "no-output" closes
-# standard output and standard error.
+# "no-stdin" closes standard input; "directory" gives it a directory to
+# read; "full" puts standard output on /dev/full; "no-stdout" closes
+# standard output; "no-output" closes standard output and standard error;
+# "small-file" lets the output file grow only a few bytes past the
+# prompt; "memory" leaves too little memory for the streams' buffers.
 row() {
     local how=${6:-} args=()
     skips "$1" && return
@@ -126,7 +154,7 @@ row() {
     expect "$work/out.expected" "$3"
     expect "$work/err.expected" "$4"
     [ "$how" = args ] && args=(--help 99 1)
-    (launch "$how" "${args[@]}")
+    (launch "$how" "${args[@]}") <"$work/in" >"$work/out" 2>"$work/err"
     verdict "$1" $? "$5"
 }
 
@@ -167,7 +195,12 @@ row 'arguments are ignored'       '10 3\n'               "$(answer 3 1)"        
 # Input that does not give two whole numbers.
 row 'empty input'                 ''                     "$prompt"                   "$no_tickets"   1
 row 'only white space'            ' \t\n\n'              "$prompt"                   "$no_tickets"   1
-row 'standard input closed'       '10 3\n'               "$prompt"                   "$no_tickets"   1  no-stdin
+# A Ctrl+Z ends the input on Windows only; see ctrl_z_tickets.
+row 'Ctrl+Z alone'                '\032'                 "$prompt"                   "$ctrl_z_tickets" 1
+row 'Ctrl+Z before the tickets'   '\03210 3\r\n'         "$prompt"                   "$ctrl_z_tickets" 1
+row 'Ctrl+Z right after tickets'  '10\0323\r\n'          "$prompt"                   "$ctrl_z_children" 1
+row 'Ctrl+Z on a line of its own' '10\r\n\032\r\n3\r\n'  "$prompt"                   "$ctrl_z_children" 1
+row 'Ctrl+Z after the children'   '10 3\032\r\n'         "$(answer 3 1)"             ''              0
 row 'only the tickets'            '10'                   "$prompt"                   "$no_children"  1
 row 'tickets, then white space'   '10 \n\t\n'            "$prompt"                   "$no_children"  1
 row 'a word for tickets'          'abc 3\n'              "$prompt"                   "$bad_tickets"  1
@@ -178,6 +211,16 @@ row 'sign and letter'             '-x 3\n'               "$prompt"              
 row 'decimal point first'         '.5 3\n'               "$prompt"                   "$bad_tickets"  1
 row 'two signs'                   '+-3 3\n'              "$prompt"                   "$bad_tickets"  1
 row 'sign, then a blank'          '- 3 3\n'              "$prompt"                   "$bad_tickets"  1
+# A UTF-8 byte-order mark is skipped at the very start of the input, and
+# nowhere else; one cut short is no number.
+row 'byte-order mark'             '\357\273\27710 3\n'     "$(answer 3 1)"             ''              0
+row 'byte-order mark, line break' '\357\273\277\r\n10\r\n3\r\n' "$(answer 3 1)"        ''              0
+row 'byte-order mark and no more' '\357\273\277'          "$prompt"                   "$no_tickets"   1
+row 'byte-order mark after blank' ' \357\273\27710 3\n'    "$prompt"                   "$bad_tickets"  1
+row 'two byte-order marks'        '\357\273\277\357\273\27710 3\n' "$prompt"            "$bad_tickets"  1
+row 'byte-order mark for children' '10\357\273\2773\n'    "$prompt"                   "$bad_children" 1
+row 'byte-order mark cut short'   '\357\27310 3\n'        "$prompt"                   "$bad_tickets"  1
+row 'first byte of a mark only'   '\357'                "$prompt"                   "$bad_tickets"  1
 row 'NUL for tickets'             '\0 10 3\n'            "$prompt"                   "$bad_tickets"  1
 row 'bytes above 127'             '\303\250 3\n'         "$prompt"                   "$bad_tickets"  1
 row 'a word for children'         '10 abc\n'             "$prompt"                   "$bad_children" 1
@@ -195,6 +238,13 @@ row 'minus zero children'         '0 -0\n'               "$prompt"              
 # The tickets are checked first, and the first problem is the one told.
 row 'both wrong'                  'abc 0\n'              "$prompt"                   "$bad_tickets"  1
 row 'tickets too big, no children' '99999999999 0\n'     "$prompt"                   "$big_tickets"  1
+
+# Input that cannot be read: told as such, and not as a missing number.
+row 'standard input closed'       '10 3\n'               "$prompt"                   "$read_failed"  1  no-stdin
+row 'standard input a directory'  ''                     "$prompt"                   "$read_failed"  1  directory
+
+# Too little memory to start the streams: a message, not an abort.
+row 'out of memory'               '10 3\n'               ''                          "$no_memory"    1  memory
 
 # Output that cannot be written.
 row 'standard output full'        '10 3\n'               ''                          "$write_failed" 1  full
@@ -244,17 +294,46 @@ endless_input() {
 }
 endless_input
 
-# rest NAME INPUT STDOUT STDERR STATUS REST
+# nonblocking NAME INPUT: the program reads from a pipe that holds INPUT,
+# whose writer stays open, set not to wait for more: the first read that
+# finds the pipe empty fails, and must be told as a read error.
+nonblocking() {
+    skips "$1" && return
+    local pipe
+    rm -f "$work/pipe"
+    mkfifo "$work/pipe"
+    exec {pipe}<>"$work/pipe"
+    printf '%b' "$2" >&$pipe
+    python3 -c 'import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)' \
+        <&$pipe
+    timeout 60 "${launcher[@]}" "$program" <&$pipe >"$work/out" 2>"$work/err"
+    local status=$?
+    exec {pipe}>&-
+    expect "$work/out.expected" "$prompt"
+    expect "$work/err.expected" "$read_failed"
+    verdict "$1" $status 1
+}
+nonblocking 'an empty pipe, not waited on' ''
+# The digits came before the error: it was told as a malformed number.
+nonblocking 'a pipe not waited on, after 12' '12'
+nonblocking 'a pipe not waited on, in a mark' '\357\273'
+
+# rest NAME INPUT STDOUT STDERR STATUS REST [HOW]
 #
 # As row, but the input is a file that cat reads on from where the program
-# left it: REST, in printf %b notation, is what cat must find there.
+# left it: REST, in printf %b notation, is what cat must find there, and
+# writes after what the program wrote.
 rest() {
     skips "$1" && return
     printf '%b' "$2" >"$work/in"
     expect "$work/out.expected" "$3"
     printf '%b' "$6" >>"$work/out.expected"
     expect "$work/err.expected" "$4"
-    { "${launcher[@]}" "$program"; echo $? >"$work/status"; cat; } <"$work/in" >"$work/out" 2>"$work/err"
+    {
+        (launch "${7:-}")
+        echo $? >"$work/status"
+        cat
+    } <"$work/in" >"$work/out" 2>"$work/err"
     verdict "$1" "$(cat "$work/status")" "$5"
 }
 
@@ -271,6 +350,11 @@ rest 'the rest after CR LF lines'      '10\r\n3 rest\r\nnext\r\n' "$(answer 3 1)
 rest 'the rest after a word'           '10 abc 3\n'             "$prompt"        "$bad_children" 1  'abc 3\n'
 rest 'the rest after too big a number' '2147483648 3\n'         "$prompt"        "$big_tickets"  1  ' 3\n'
 rest 'the rest after no children'      '10 0 rest\n'            "$prompt"        "$zero_children" 1 ' rest\n'
+rest 'the rest after a byte-order mark' '\357\273\27710 3 rest\n' "$(answer 3 1)" ''      0  ' rest\n'
+rest 'the rest after a cut mark'       '\357\273 10 3\n'        "$prompt"        "$bad_tickets"  1  '\357\273 10 3\n'
+rest 'the rest after a Ctrl+Z'         '10\0323 rest\r\n'       "$prompt"        "$ctrl_z_children" 1 '\0323 rest\r\n'
+# The answer could not be written, and the run said it had been.
+rest 'the rest after a lost answer'    '10 3 rest\n'            "${dialogue:0:small_file}" "$write_failed" 1 ' rest\n' small-file
 
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
