@@ -3,12 +3,13 @@
 # standard input it is given and the standard output, standard error and
 # exit status it must give back, byte for byte.
 #
-# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... [--skip NAME]... PROGRAM
+# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... [--skip PATTERN]... PROGRAM
 #
 # The --launcher words go before PROGRAM on its command line (valgrind,
 # wine64).  With --eol crlf every line break the program writes must be
-# CR LF, as a Windows console's text mode writes it.  A --skip case is not
-# run, for a launcher that cannot set up what the case needs.
+# CR LF, as a Windows console's text mode writes it.  A case whose name
+# matches a --skip pattern (as in [[ ]]) is not run, for a launcher that
+# cannot set up what the case needs.
 
 set -u
 export LC_ALL=C
@@ -26,7 +27,7 @@ while [ $# -gt 1 ]; do
     shift 2
 done
 if [ $# -ne 1 ] || [[ $eol != @(lf|crlf) ]]; then
-    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... [--skip NAME]... PROGRAM" >&2
+    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... [--skip PATTERN]... PROGRAM" >&2
     exit 2
 fi
 program=$1
@@ -128,9 +129,10 @@ launch() {
 
 # skips NAME: tells whether the case NAME is to be skipped, and counts it.
 skips() {
-    local name
-    for name in "${skip[@]}"; do
-        if [ "$name" = "$1" ]; then
+    local pattern
+    for pattern in "${skip[@]}"; do
+        # shellcheck disable=SC2053 # a --skip is a pattern
+        if [[ $1 == $pattern ]]; then
             skipped=$((skipped + 1))
             return 0
         fi
@@ -196,11 +198,11 @@ row 'arguments are ignored'       '10 3\n'               "$(answer 3 1)"        
 row 'empty input'                 ''                     "$prompt"                   "$no_tickets"   1
 row 'only white space'            ' \t\n\n'              "$prompt"                   "$no_tickets"   1
 # A Ctrl+Z ends the input on Windows only; see ctrl_z_tickets.
-row 'Ctrl+Z alone'                '\032'                 "$prompt"                   "$ctrl_z_tickets" 1
-row 'Ctrl+Z before the tickets'   '\03210 3\r\n'         "$prompt"                   "$ctrl_z_tickets" 1
-row 'Ctrl+Z right after tickets'  '10\0323\r\n'          "$prompt"                   "$ctrl_z_children" 1
-row 'Ctrl+Z on a line of its own' '10\r\n\032\r\n3\r\n'  "$prompt"                   "$ctrl_z_children" 1
-row 'Ctrl+Z after the children'   '10 3\032\r\n'         "$(answer 3 1)"             ''              0
+row 'Ctrl+Z alone'                '\x1a'                 "$prompt"                   "$ctrl_z_tickets" 1
+row 'Ctrl+Z before the tickets'   '\x1a10 3\r\n'         "$prompt"                   "$ctrl_z_tickets" 1
+row 'Ctrl+Z right after tickets'  '10\x1a3\r\n'          "$prompt"                   "$ctrl_z_children" 1
+row 'Ctrl+Z on a line of its own' '10\r\n\x1a\r\n3\r\n'  "$prompt"                   "$ctrl_z_children" 1
+row 'Ctrl+Z after the children'   '10 3\x1a\r\n'         "$(answer 3 1)"             ''              0
 row 'only the tickets'            '10'                   "$prompt"                   "$no_children"  1
 row 'tickets, then white space'   '10 \n\t\n'            "$prompt"                   "$no_children"  1
 row 'a word for tickets'          'abc 3\n'              "$prompt"                   "$bad_tickets"  1
@@ -352,7 +354,7 @@ rest 'the rest after too big a number' '2147483648 3\n'         "$prompt"       
 rest 'the rest after no children'      '10 0 rest\n'            "$prompt"        "$zero_children" 1 ' rest\n'
 rest 'the rest after a byte-order mark' '\357\273\27710 3 rest\n' "$(answer 3 1)" ''      0  ' rest\n'
 rest 'the rest after a cut mark'       '\357\273 10 3\n'        "$prompt"        "$bad_tickets"  1  '\357\273 10 3\n'
-rest 'the rest after a Ctrl+Z'         '10\0323 rest\r\n'       "$prompt"        "$ctrl_z_children" 1 '\0323 rest\r\n'
+rest 'the rest after a Ctrl+Z'         '10\x1a3 rest\r\n'       "$prompt"        "$ctrl_z_children" 1 '\x1a3 rest\r\n'
 # The answer could not be written, and the run said it had been.
 rest 'the rest after a lost answer'    '10 3 rest\n'            "${dialogue:0:small_file}" "$write_failed" 1 ' rest\n' small-file
 

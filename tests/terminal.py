@@ -7,7 +7,10 @@ usage: terminal.py PROGRAM
 The first form runs PROGRAM on a pseudo-terminal, types at it and checks
 every byte the terminal is given to show, and the exit status: the prompt
 before anything is typed, the echo of what is typed, and the answer or the
-message after it.  The second runs a Windows build under Wine in tmux,
+message after it.  It also closes the terminal while the program waits,
+as when a terminal window is closed or a remote login drops: with SIGHUP
+ignored, as under nohup, the program's next read fails, which it must
+tell, on a standard error of its own, as a read error.  The second runs a Windows build under Wine in tmux,
 whose screen it reads back: Wine's console draws on the terminal itself.
 
 Each wait has a time limit, and no wait is a fixed sleep.
@@ -17,8 +20,10 @@ import os
 import pty
 import select
 import shlex
+import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -28,6 +33,7 @@ PROMPT = "Numero di biglietti e di ragazzi: "
 NO_TICKETS = "Errore: manca il numero di biglietti.\r\n"
 NO_CHILDREN = "Errore: manca il numero di ragazzi.\r\n"
 ZERO_CHILDREN = "Errore: il numero di ragazzi deve essere diverso da zero.\r\n"
+READ_FAILED = "Errore: lettura non riuscita.\n"
 ENTER = "\r"
 BACKSPACE = "\x7f"
 CTRL_D = "\x04"
@@ -68,17 +74,33 @@ CASES = [
     ("no children", [("", PROMPT), ("10 0" + ENTER, PROMPT + "10 0\r\n" + ZERO_CHILDREN)], 1),
 ]
 
+# Each case: a name and the steps, as above, after which the terminal is
+# closed; the program must then write READ_FAILED and end with status 1.
+HANGUPS = [
+    # Ctrl+D hands the program 12 without a line break: the error comes in
+    # the middle of the number, and was told as a malformed one.
+    ("the terminal gone after 12", [("", PROMPT), ("12" + CTRL_D, PROMPT + "12")]),
+    # The error comes where the number of children is due, and was told
+    # as a missing one.
+    ("the terminal gone after a line", [("", PROMPT), ("12" + ENTER, PROMPT + "12\r\n")]),
+]
+
 
 class Failure(Exception):
     pass
 
 
-def spawn(program):
+def spawn(program, errors=None):
     """Starts program on a new pseudo-terminal, as its controlling terminal,
-    in the usual line mode; returns its pid and the terminal's master side."""
+    in the usual line mode; returns its pid and the terminal's master side.
+    Given errors, a file descriptor, the program's standard error goes
+    there instead, and it ignores SIGHUP."""
     pid, master = pty.fork()
     if pid == 0:
         try:
+            if errors is not None:
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
+                os.dup2(errors, 2)
             attrs = termios.tcgetattr(0)
             attrs[0] |= termios.ICRNL
             attrs[1] |= termios.OPOST | termios.ONLCR
@@ -146,16 +168,50 @@ def run_case(program, steps, status):
         os.close(master)
 
 
-def on_terminal(program):
-    failed = 0
-    for name, steps, status in CASES:
+def run_hangup(program, steps):
+    with tempfile.TemporaryFile() as errors:
+        pid, master = spawn(program, errors.fileno())
         try:
-            run_case(program, steps, status)
+            screen = ""
+            for typed, expected in steps:
+                os.write(master, typed.encode())
+                screen = shows(master, screen, expected)
+        finally:
+            os.close(master)
+        status = waitpid_within(pid)
+        errors.seek(0)
+        written = errors.read().decode("utf-8", "replace")
+    if written != READ_FAILED:
+        raise Failure(f"standard error holds {written!r}, expected {READ_FAILED!r}")
+    if status != 1:
+        raise Failure(f"exit status {status}, expected 1")
+
+
+def waitpid_within(pid):
+    """The exit status of pid, which must end within the time limit."""
+    deadline = time.monotonic() + LIMIT
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return os.waitstatus_to_exitcode(status)
+        time.sleep(0.01)
+    os.kill(pid, 9)
+    os.waitpid(pid, 0)
+    raise Failure(f"the program did not end after {LIMIT} s")
+
+
+def on_terminal(program):
+    cases = [(name, run_case, (steps, status)) for name, steps, status in CASES]
+    cases += [(name, run_hangup, (steps,)) for name, steps in HANGUPS]
+    failed = 0
+    for name, run, args in cases:
+        try:
+            run(program, *args)
             print(f"ok: {name}")
         except Failure as failure:
             print(f"FAIL: {name}: {failure}")
             failed += 1
-    print(f"{len(CASES) - failed} passed, {failed} failed")
+    print(f"{len(cases) - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 
