@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# usage: windows-version.sh WINDRES PROGRAM.exe VERSION
+# usage: windows-version.sh WINDRES SOURCE.rc PROGRAM.exe VERSION
 #
 # Reads the version resource back from the built program and passes when
-# it gives VERSION (major.minor.patch) as the file's and the product's
-# version, in Italian, under the program's own file name.
+# it is the one SOURCE.rc, the build's resource script, describes, every
+# string as written there, and when it gives VERSION (major.minor.patch)
+# as the file's and the product's version, in Italian.
 set -u
-windres=$1 program=$2 version=$3
+windres=$1 source=$2 program=$3 version=$4
 
-resource=$("$windres" -i "$program" -O rc | sed 's/^[[:space:]]*//') || exit 1
-numbers="${version//./, }, 0"
+described=$("$windres" -i "$source" -O rc) || exit 1
+built=$("$windres" -i "$program" -O rc) || exit 1
 status=0
+if [ "$built" != "$described" ]; then
+    echo "FAIL: the version resource in $program is not the one $source describes:"
+    diff <(echo "$described") <(echo "$built")
+    status=1
+fi
+numbers="${version//./, }, 0"
 for line in \
     "FILEVERSION $numbers" \
     "PRODUCTVERSION $numbers" \
@@ -17,12 +24,8 @@ for line in \
     'BLOCK "041004B0"' \
     "VALUE \"FileVersion\", \"$version\"" \
     "VALUE \"ProductVersion\", \"$version\"" \
-    'VALUE "ProductName", "biglietti"' \
-    'VALUE "OriginalFilename", "biglietti.exe"' \
-    'VALUE "FileDescription", "Divide i biglietti in parti uguali tra i ragazzi"' \
-    'VALUE "LegalCopyright", "Copyright (c) 2026 The biglietti developers"' \
     'VALUE "Translation", 0x410, 1200'; do
-    if ! grep -qxF "$line" <<<"$resource"; then
+    if ! sed 's/^[[:space:]]*//' <<<"$built" | grep -qxF "$line"; then
         echo "FAIL: the version resource has no line: $line"
         status=1
     fi
