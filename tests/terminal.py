@@ -34,6 +34,8 @@ NO_TICKETS = "Errore: manca il numero di biglietti.\r\n"
 NO_CHILDREN = "Errore: manca il numero di ragazzi.\r\n"
 ZERO_CHILDREN = "Errore: il numero di ragazzi deve essere diverso da zero.\r\n"
 READ_FAILED = "Errore: lettura non riuscita.\n"
+# The number of the read system call, as /proc/PID/syscall shows it.
+READ_CALL = {"x86_64": "0", "aarch64": "63"}.get(os.uname().machine, "0")
 ENTER = "\r"
 BACKSPACE = "\x7f"
 CTRL_D = "\x04"
@@ -168,14 +170,36 @@ def run_case(program, steps, status):
         os.close(master)
 
 
+def reads_done(pid):
+    """How many read calls pid has finished."""
+    with open(f"/proc/{pid}/io", encoding="ascii") as io:
+        return int(next(line for line in io if line.startswith("syscr:")).split()[1])
+
+
+def waits_reading(pid):
+    """Whether pid is now waiting in a read of its standard input."""
+    with open(f"/proc/{pid}/syscall", encoding="ascii") as call:
+        return call.read().split()[:2] == [READ_CALL, "0x0"]
+
+
 def run_hangup(program, steps):
     with tempfile.TemporaryFile() as errors:
         pid, master = spawn(program, errors.fileno())
         try:
             screen = ""
             for typed, expected in steps:
+                reads = reads_done(pid)
                 os.write(master, typed.encode())
                 screen = shows(master, screen, expected)
+            # The terminal goes away while the program waits for more: once
+            # the read that took the last keys is done, and the next one
+            # waits.  Closed any earlier, the terminal would be gone before
+            # that read began, and the read would find the end of the input.
+            deadline = time.monotonic() + LIMIT
+            while not (reads_done(pid) > reads and waits_reading(pid)):
+                if time.monotonic() > deadline:
+                    raise Failure(f"after {LIMIT} s the program waits for no more input")
+                time.sleep(0.01)
         finally:
             os.close(master)
         status = waitpid_within(pid)
