@@ -20,10 +20,13 @@ int main()
     // Says what went wrong, in one line on standard error.  It goes out
     // through C's stderr, which nothing below can break, put together
     // first so that it is one write.
-    const auto fail = [](const char *text, const char *what = "", const char *end = "") {
-        std::array<char, 128> line{};
-        if (std::snprintf(line.data(), line.size(), "Errore: %s%s%s\n", text, what, end) > 0)
-            std::fputs(line.data(), stderr);
+    const auto fail = [](const char *first, const char *second = "", const char *third = "") {
+        constexpr std::size_t longest = 128; // with room to spare
+        std::array<char, longest> line{};
+        static_cast<void>(
+            std::snprintf(line.data(), line.size(), "Errore: %s%s%s\n", first, second, third));
+        // A message that cannot be written has nowhere else to go.
+        static_cast<void>(std::fputs(line.data(), stderr));
         return 1;
     };
 
@@ -51,12 +54,11 @@ int main()
 
     // Ends the run with status.  What was read ahead of the point where
     // the reading stopped goes back to the input when it is a file, for
-    // whoever reads it next; a pipe or a terminal refuses the seek.
+    // whoever reads it next; a pipe or a terminal has no position, and
+    // the seek to -1 that it then gets fails and changes nothing.
     const auto end = [](int status) {
         std::cin.clear();
-        const auto stopped = std::cin.tellg();
-        if (stopped != std::istream::pos_type(-1))
-            std::cin.seekg(stopped);
+        std::cin.seekg(std::cin.tellg());
         return status;
     };
 
@@ -70,6 +72,7 @@ int main()
     // byte-order mark, which Windows' editors may save at the start of a
     // file, is skipped there; one cut short is no number, and its bytes
     // go back to the input.
+    const char *const not_whole = " deve essere un numero intero.";
     auto read = [&, at_start = true](std::int32_t &value, const char *what) mutable {
         const std::array<int, 3> mark{0xEF, 0xBB, 0xBF};
         std::size_t marked = 0;
@@ -78,21 +81,22 @@ int main()
             ++marked;
         }
         at_start = false;
-        const bool cut_short = marked % mark.size() != 0 && !std::cin.bad();
-        for (auto back = cut_short ? marked : 0; back > 0; --back)
-            std::cin.unget();
+        if (marked % mark.size() != 0 && !std::cin.bad()) {
+            std::cin.seekg(-static_cast<std::streamoff>(marked), std::ios_base::cur);
+            fail(what, not_whole);
+            return false;
+        }
 
-        const auto next = cut_short ? mark[0] : (std::cin >> std::ws).peek();
-        if (!cut_short && !std::cin.bad() && next != eof && next != end_of_text &&
-            std::cin >> value)
+        const auto next = (std::cin >> std::ws).peek();
+        if (!std::cin.bad() && next != eof && next != end_of_text && std::cin >> value)
             return true;
-        if (!cut_short && std::cin.bad())
+        if (std::cin.bad())
             fail("lettura non riuscita.");
         else if (next == eof || next == end_of_text)
             fail("manca ", what, ".");
         else // 0 where no digit follows the sign, the nearest limit where it does not fit
-            fail(what, value == 0 ? " deve essere un numero intero."
-                                  : " deve essere compreso tra -2147483648 e 2147483647.");
+            fail(what,
+                 value == 0 ? not_whole : " deve essere compreso tra -2147483648 e 2147483647.");
         return false;
     };
 
