@@ -17,6 +17,8 @@ if [ "$built" != "$described" ]; then
     status=1
 fi
 numbers="${version//./, }, 0"
+# The decompiled lines, without their indent.
+lines=$(sed 's/^[[:space:]]*//' <<<"$built")
 for line in \
     "FILEVERSION $numbers" \
     "PRODUCTVERSION $numbers" \
@@ -25,7 +27,7 @@ for line in \
     "VALUE \"FileVersion\", \"$version\"" \
     "VALUE \"ProductVersion\", \"$version\"" \
     'VALUE "Translation", 0x410, 1200'; do
-    if ! sed 's/^[[:space:]]*//' <<<"$built" | grep -qxF "$line"; then
+    if ! grep -qxF "$line" <<<"$lines"; then
         echo "FAIL: the version resource has no line: $line"
         status=1
     fi
