@@ -18,6 +18,7 @@ if [ "$built" != "$described" ]; then
 fi
 numbers="${version//./, }, 0"
 # The decompiled lines, without their indent.
+# shellcheck disable=SC2001 # the indent of each line, not of the whole
 lines=$(sed 's/^[[:space:]]*//' <<<"$built")
 for line in \
     "FILEVERSION $numbers" \
