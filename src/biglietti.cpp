@@ -33,7 +33,9 @@ int main()
     // In step with C stdio, libstdc++ (GCC's library, MinGW-w64's too)
     // takes each character through a call to C stdio; set apart, the
     // streams read and write a block at a time through buffers of their
-    // own.  Those buffers are all that the program allocates.
+    // own.  Those buffers are all that the program allocates; libstdc++
+    // takes the old ones down first, so that, without the new, std::cerr
+    // may have none: hence fail's C stdio.
     try {
         std::ios_base::sync_with_stdio(false);
     } catch (const std::bad_alloc &) {
@@ -46,6 +48,7 @@ int main()
     // ends the input, as in text mode.  A console keeps its text mode.
     if (_isatty(0) == 0)
         _setmode(0, _O_BINARY);
+    // Where the input ends short of its true end, as a number is due.
     const auto end_of_text = std::char_traits<char>::to_int_type('\x1A');
 #else
     const auto end_of_text = std::char_traits<char>::eof();
