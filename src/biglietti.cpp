@@ -48,12 +48,15 @@ int main()
     // ends the input, as in text mode.  A console keeps its text mode.
     if (_isatty(0) == 0)
         _setmode(0, _O_BINARY);
-    // Where the input ends short of its true end, as a number is due.
+#endif
+    // Where a number is due, the input ends at its end and, on Windows,
+    // at a Ctrl+Z.
+    const auto eof = std::char_traits<char>::eof();
+#ifdef _WIN32
     const auto end_of_text = std::char_traits<char>::to_int_type('\x1A');
 #else
-    const auto end_of_text = std::char_traits<char>::eof();
+    const auto end_of_text = eof;
 #endif
-    const auto eof = std::char_traits<char>::eof();
 
     // Ends the run with status.  What was read ahead of the point where
     // the reading stopped goes back to the input when it is a file, for
@@ -91,11 +94,12 @@ int main()
         }
 
         const auto next = (std::cin >> std::ws).peek();
-        if (!std::cin.bad() && next != eof && next != end_of_text && std::cin >> value)
+        const bool ended = next == eof || next == end_of_text;
+        if (!std::cin.bad() && !ended && std::cin >> value)
             return true;
         if (std::cin.bad())
             fail("lettura non riuscita.");
-        else if (next == eof || next == end_of_text)
+        else if (ended)
             fail("manca ", what, ".");
         else // 0 where no digit follows the sign, the nearest limit where it does not fit
             fail(what,
