@@ -223,6 +223,8 @@ row 'two byte-order marks'        '\357\273\277\357\273\27710 3\n' "$prompt"    
 row 'byte-order mark for children' '10\357\273\2773\n'    "$prompt"                   "$bad_children" 1
 row 'byte-order mark cut short'   '\357\27310 3\n'        "$prompt"                   "$bad_tickets"  1
 row 'first byte of a mark only'   '\357'                "$prompt"                   "$bad_tickets"  1
+# UTF-16, as Windows PowerShell's > writes it, is not read.
+row 'UTF-16 with its mark'        '\xff\xfe1\x000\x00 \x003\x00' "$prompt"           "$bad_tickets"  1
 row 'NUL for tickets'             '\0 10 3\n'            "$prompt"                   "$bad_tickets"  1
 row 'bytes above 127'             '\303\250 3\n'         "$prompt"                   "$bad_tickets"  1
 row 'a word for children'         '10 abc\n'             "$prompt"                   "$bad_children" 1
