@@ -3,34 +3,54 @@
 # standard input it is given and the standard output, standard error and
 # exit status it must give back, byte for byte.
 #
-# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... [--skip PATTERN]... PROGRAM
+# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... [--sanitized] [--skip PATTERN]... PROGRAM
 #
 # The --launcher words go before PROGRAM on its command line (valgrind,
-# wine64).  With --eol crlf every line break the program writes must be
-# CR LF, as a Windows console's text mode writes it.  A case whose name
-# matches a --skip pattern (as in [[ ]]) is not run, for a launcher that
-# cannot set up what the case needs.
+# wine64, qemu-aarch64).  With --eol crlf every line break the program
+# writes must be CR LF, as a Windows console's text mode writes it.
+# --sanitized says that PROGRAM was built with sanitizers.  A case whose
+# name matches a --skip pattern (as in [[ ]]) is not run; the cases that
+# a launcher or the sanitizers cannot set up are left out here, below.
 
 set -u
 export LC_ALL=C
 
 eol=lf
 launcher=()
+sanitized=false
 skip=()
 while [ $# -gt 1 ]; do
     case $1 in
     --eol) eol=$2 ;;
     --launcher) launcher+=("$2") ;;
+    --sanitized) sanitized=true; shift; continue ;;
     --skip) skip+=("$2") ;;
     *) break ;;
     esac
     shift 2
 done
 if [ $# -ne 1 ] || [[ $eol != @(lf|crlf) ]]; then
-    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... [--skip PATTERN]... PROGRAM" >&2
+    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... [--sanitized] [--skip PATTERN]... PROGRAM" >&2
     exit 2
 fi
 program=$1
+
+# What the launchers cannot set up, for CTest and for a run by hand alike.
+for word in "${launcher[@]}"; do
+    case ${word##*/} in
+    # Wine gives the descriptors a run finds closed to files of its own,
+    # so the program would write into those instead; and Wine's pipes
+    # wait for data whatever the descriptor's flags say.
+    wine*) skip+=('nowhere to write at all' '*not waited on*') ;;
+    # valgrind writes files of its own, which the small file's limit stops.
+    valgrind) skip+=('the rest after a lost answer') ;;
+    esac
+done
+# Wine, valgrind, qemu and the sanitizers need much more memory than the
+# program itself: in what the case leaves, they cannot start.
+if [ ${#launcher[@]} -gt 0 ] || $sanitized; then
+    skip+=('out of memory')
+fi
 
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
@@ -118,9 +138,8 @@ launch() {
         trap '' XFSZ
         prlimit --pid $BASHPID --fsize=$small_file || exit 2
         ;;
-    # Memory enough for the program to start, not for its streams'
-    # buffers: the release and the Debian build both get as far as main
-    # here, and no further.
+    # Memory enough for the program to start, not always for its
+    # streams' buffers.
     memory) prlimit --pid $BASHPID --data=$((300 * 1024)) || exit 2 ;;
     esac
     shift
@@ -133,6 +152,7 @@ skips() {
     for pattern in "${skip[@]}"; do
         # shellcheck disable=SC2053 # a --skip is a pattern
         if [[ $1 == $pattern ]]; then
+            echo "skipped: $1"
             skipped=$((skipped + 1))
             return 0
         fi
@@ -148,7 +168,7 @@ skips() {
 # read; "full" puts standard output on /dev/full; "no-stdout" closes
 # standard output; "no-output" closes standard output and standard error;
 # "small-file" lets the output file grow only a few bytes past the
-# prompt; "memory" leaves too little memory for the streams' buffers.
+# prompt; "memory" leaves little memory (see the memory row).
 row() {
     local how=${6:-} args=()
     skips "$1" && return
@@ -247,8 +267,25 @@ row 'tickets too big, no children' '99999999999 0\n'     "$prompt"              
 row 'standard input closed'       '10 3\n'               "$prompt"                   "$read_failed"  1  no-stdin
 row 'standard input a directory'  ''                     "$prompt"                   "$read_failed"  1  directory
 
-# Too little memory to start the streams: a message, not an abort.
-row 'out of memory'               '10 3\n'               ''                          "$no_memory"    1  memory
+# Memory enough to start the program, which may not be enough for the
+# streams' buffers: libstdc++ makes them, libc++ needs none.  Either
+# way, the message or the answer, but never an abort, which came when
+# there was no memory left to throw std::bad_alloc with.
+out_of_memory() {
+    local status
+    skips 'out of memory' && return
+    (launch memory) <<<'10 3' >"$work/out" 2>"$work/err"
+    status=$?
+    if [ $status = 0 ]; then
+        expect "$work/out.expected" "$(answer 3 1)"
+        expect "$work/err.expected" ''
+    else
+        expect "$work/out.expected" ''
+        expect "$work/err.expected" "$no_memory"
+    fi
+    verdict 'out of memory' $status $((status == 0 ? 0 : 1))
+}
+out_of_memory
 
 # Output that cannot be written.
 row 'standard output full'        '10 3\n'               ''                          "$write_failed" 1  full
@@ -355,7 +392,9 @@ rest 'the rest after a word'           '10 abc 3\n'             "$prompt"       
 rest 'the rest after too big a number' '2147483648 3\n'         "$prompt"        "$big_tickets"  1  ' 3\n'
 rest 'the rest after no children'      '10 0 rest\n'            "$prompt"        "$zero_children" 1 ' rest\n'
 rest 'the rest after a byte-order mark' '\357\273\27710 3 rest\n' "$(answer 3 1)" ''      0  ' rest\n'
-rest 'the rest after a cut mark'       '\357\273 10 3\n'        "$prompt"        "$bad_tickets"  1  '\357\273 10 3\n'
+# The bytes of a cut mark are taken, as a sign is: a seek back over them
+# failed on libc++'s standard input.
+rest 'the rest after a cut mark'       '\357\273 10 3\n'        "$prompt"        "$bad_tickets"  1  ' 10 3\n'
 rest 'the rest after a Ctrl+Z'         '10\x1a3 rest\r\n'       "$prompt"        "$ctrl_z_children" 1 '\x1a3 rest\r\n'
 # The answer could not be written, and the run said it had been.
 rest 'the rest after a lost answer'    '10 3 rest\n'            "${dialogue:0:small_file}" "$write_failed" 1 ' rest\n' small-file

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The dialogue of biglietti on a terminal, as a person has it.
 
-usage: terminal.py PROGRAM
+usage: terminal.py [--launcher WORD]... PROGRAM
        terminal.py --wine WINE64 PROGRAM.exe
 
-The first form runs PROGRAM on a pseudo-terminal, types at it and checks
+The first form runs PROGRAM on a pseudo-terminal, after the --launcher
+words on its command line if any (qemu-aarch64), types at it and checks
 every byte the terminal is given to show, and the exit status: the prompt
 before anything is typed, the echo of what is typed, and the answer or the
 message after it.  It also closes the terminal while the program waits,
@@ -92,8 +93,8 @@ class Failure(Exception):
     pass
 
 
-def spawn(program, errors=None):
-    """Starts program on a new pseudo-terminal, as its controlling terminal,
+def spawn(command, errors=None):
+    """Starts command, a list of words, on a new pseudo-terminal, as its controlling terminal,
     in the usual line mode; returns its pid and the terminal's master side.
     Given errors, a file descriptor, the program's standard error goes
     there instead, and it ignores SIGHUP."""
@@ -110,7 +111,7 @@ def spawn(program, errors=None):
             attrs[6][termios.VERASE] = BACKSPACE.encode()
             attrs[6][termios.VEOF] = CTRL_D.encode()
             termios.tcsetattr(0, termios.TCSANOW, attrs)
-            os.execv(program, [program])
+            os.execvp(command[0], command)
         finally:
             os._exit(127)
     return pid, master
@@ -156,8 +157,8 @@ def ends(pid, master, screen):
     return os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
 
 
-def run_case(program, steps, status):
-    pid, master = spawn(program)
+def run_case(command, steps, status):
+    pid, master = spawn(command)
     try:
         screen = ""
         for typed, expected in steps:
@@ -182,9 +183,9 @@ def waits_reading(pid):
         return call.read().split()[:2] == [READ_CALL, "0x0"]
 
 
-def run_hangup(program, steps):
+def run_hangup(command, steps):
     with tempfile.TemporaryFile() as errors:
-        pid, master = spawn(program, errors.fileno())
+        pid, master = spawn(command, errors.fileno())
         try:
             screen = ""
             for typed, expected in steps:
@@ -224,13 +225,13 @@ def waitpid_within(pid):
     raise Failure(f"the program did not end after {LIMIT} s")
 
 
-def on_terminal(program):
+def on_terminal(command):
     cases = [(name, run_case, (steps, status)) for name, steps, status in CASES]
     cases += [(name, run_hangup, (steps,)) for name, steps in HANGUPS]
     failed = 0
     for name, run, args in cases:
         try:
-            run(program, *args)
+            run(command, *args)
             print(f"ok: {name}")
         except Failure as failure:
             print(f"FAIL: {name}: {failure}")
@@ -297,9 +298,13 @@ def under_wine(wine64, program):
 
 
 def main(args):
+    launcher = []
+    while len(args) > 2 and args[0] == "--launcher":
+        launcher.append(args[1])
+        args = args[2:]
     if len(args) == 1:
-        return on_terminal(args[0])
-    if len(args) == 3 and args[0] == "--wine":
+        return on_terminal(launcher + args)
+    if len(args) == 3 and args[0] == "--wine" and not launcher:
         return under_wine(args[1], args[2])
     print(__doc__.split("\n\n")[1], file=sys.stderr)
     return 2

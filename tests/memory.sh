@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# usage: memory.sh PROGRAM
+#
+# Runs PROGRAM on "10 3" under every data limit (prlimit --data) from
+# 96 KiB to 600 KiB, in steps of 8 KiB, and passes when each run ends in
+# one of three ways:
+#
+# - before main, with nothing on standard output: the dynamic loader
+#   cannot load the program (status 127), or the C library's own start-up
+#   is killed by SIGSEGV, with nothing on standard error either;
+# - "Errore: memoria esaurita." on standard error, nothing on standard
+#   output, status 1;
+# - the answer, status 0.
+#
+# Anything else, an abort above all, fails it, and so does a largest
+# limit that does not give the answer.  It prints which limits gave what.
+set -u
+export LC_ALL=C
+program=$1
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+
+answer=$'Numero di biglietti e di ragazzi: Ad ogni ragazzo spettano 3 biglietti \ne ne avanzano 1\n'
+no_memory=$'Errore: memoria esaurita.\n'
+printf '10 3\n' >"$work/in"
+
+failed=0
+outcome='' from=0 last=''
+# tell KIB OUTCOME: prints a line for each run of limits with one outcome.
+tell() {
+    if [ "$2" != "$outcome" ]; then
+        [ -n "$outcome" ] && echo "  $from to $last KiB: $outcome"
+        outcome=$2 from=$1
+    fi
+    last=$1
+}
+
+echo "$program, under data limits:"
+for kib in $(seq 96 8 600); do
+    # The shell's own word on a program killed by a signal goes nowhere.
+    { prlimit --data=$((kib * 1024)) -- "$program" <"$work/in" >"$work/out" 2>"$work/err"; } 2>/dev/null
+    status=$?
+    out=$(cat "$work/out"; echo .) err=$(cat "$work/err"; echo .)
+    out=${out%.} err=${err%.}
+    if [ "$status" = 0 ] && [ "$out" = "$answer" ] && [ -z "$err" ]; then
+        tell "$kib" "the answer"
+    elif [ "$status" = 1 ] && [ -z "$out" ] && [ "$err" = "$no_memory" ]; then
+        tell "$kib" "the message"
+    elif [ "$status" = 127 ] && [ -z "$out" ] && [[ $err != *Errore* ]]; then
+        tell "$kib" "not loaded"
+    elif [ "$status" = $((128 + 11)) ] && [ -z "$out" ] && [ -z "$err" ]; then
+        tell "$kib" "killed by SIGSEGV before main"
+    else
+        tell "$kib" "FAIL"
+        echo "FAIL: $kib KiB: status $status, stdout ${out@Q}, stderr ${err@Q}"
+        failed=$((failed + 1))
+    fi
+done
+tell end ''
+
+if [ "$status" != 0 ]; then
+    echo "FAIL: the largest limit, 600 KiB, did not give the answer"
+    failed=$((failed + 1))
+fi
+echo "$((failed == 0)) passed, $((failed != 0)) failed"
+[ "$failed" -eq 0 ]
