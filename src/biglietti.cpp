@@ -14,6 +14,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #endif
 
 namespace {
@@ -33,17 +35,18 @@ int fail(const char *first, const char *second = "", const char *third = "")
         std::snprintf(line.data(), line.size(), "Errore: %s%s%s\n", first, second, third));
     // A message that cannot be written has nowhere else to go.
     static_cast<void>(std::fputs(line.data(), stderr));
-    static_cast<void>(std::fflush(stderr));
     return 1;
 }
 
 // Called by operator new when it finds no memory, in place of throwing
 // std::bad_alloc, which itself needs memory that may not be there.  It
-// ends the run at once: the streams may be half built, so nothing else
-// is flushed or destroyed.
+// ends the run at once: the streams may be half built, so nothing is
+// flushed or destroyed but the message, which a Windows C runtime may
+// hold in a buffer when standard error is a file.
 [[noreturn]] void out_of_memory()
 {
     fail("memoria esaurita.");
+    static_cast<void>(std::fflush(stderr));
     std::_Exit(1);
 }
 
@@ -99,7 +102,7 @@ bool skip_byte_order_mark()
 bool read_number(std::int32_t &value, const char *what)
 {
     const auto next = (std::cin >> std::ws).peek();
-    if (!ends_input(next) && std::cin >> value)
+    if (std::cin >> value)
         return true;
     if (read_failed())
         fail("lettura non riuscita.");
@@ -137,6 +140,37 @@ int share_tickets()
     return 0;
 }
 
+#ifdef _WIN32
+// Whether the program has a console window of its own, as when it is
+// started with a double click: its standard input and output are that
+// console, and no other process, no shell, shares it.  Windows closes
+// such a window the moment the program ends.
+bool alone_in_console()
+{
+    DWORD mode = 0;
+    if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0 ||
+        GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0)
+        return false;
+    std::array<DWORD, 2> processes{};
+    return GetConsoleProcessList(processes.data(), processes.size()) == 1;
+}
+
+// Keeps the window open until Enter is pressed, so that what the run
+// wrote can be read.  Keys typed before the question are dropped, and
+// what is left of the line of the numbers is in the stream's buffer, not
+// the console's: only a new Enter ends the wait, or the end of the input.
+void wait_for_enter()
+{
+    static_cast<void>(std::fputs("Premi Invio per chiudere la finestra.\n", stderr));
+    static_cast<void>(std::fflush(stderr));
+    const HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(console);
+    std::array<char, 256> line{};
+    DWORD read = 0;
+    ReadConsoleA(console, line.data(), line.size(), &read, nullptr);
+}
+#endif
+
 } // namespace
 
 int main()
@@ -163,5 +197,9 @@ int main()
     // nothing.
     std::cin.clear();
     std::cin.seekg(std::cin.tellg());
+#ifdef _WIN32
+    if (alone_in_console())
+        wait_for_enter();
+#endif
     return status;
 }

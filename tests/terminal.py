@@ -240,6 +240,33 @@ def on_terminal(command):
     return 1 if failed else 0
 
 
+PAUSE = "Premi Invio per chiudere la finestra."
+# How long a program that waits for Enter must be seen still waiting.
+STILL_WAITING = 2
+
+# Each case under Wine: a name, whether the program is started through
+# cmd /c, which then shares its console, rather than straight from the
+# terminal, as a double click starts it, with a console of its own; the
+# line typed; the lines on the screen once the run has answered; and the
+# exit status.  Alone on its console, the program must then show PAUSE,
+# still be running STILL_WAITING seconds later, and end at a new Enter.
+WINE_CASES = [
+    ("the dialogue under cmd /c", True, "10 3",
+     ["Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0),
+    ("an error under cmd /c", True, "10 0", [ZERO_CHILDREN.rstrip()], 1),
+    ("a window of its own, after the answer", False, "10 3",
+     ["Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0),
+    ("a window of its own, after an error", False, "10 0", [ZERO_CHILDREN.rstrip()], 1),
+    # What follows the numbers on their line is not the Enter that closes
+    # the window.
+    ("a window of its own, more typed after the numbers", False, "10 3 5 6",
+     ["Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0),
+    # Nor is an Enter typed ahead, before the answer came.
+    ("a window of its own, Enter typed ahead", False, "10 3\r",
+     ["Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0),
+]
+
+
 def under_wine(wine64, program):
     """The dialogue of the Windows build in Wine's console, drawn in tmux.
 
@@ -270,31 +297,57 @@ def under_wine(wine64, program):
                 raise Failure(f"after {LIMIT} s, no {what}; the screen shows {screen()!r}")
             time.sleep(0.05)
 
-    command = " ".join(shlex.quote(word) for word in ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}",
-                                                       "WINEDEBUG=-all", wine64, program])
-    env = dict(os.environ, TERM="xterm-256color")
-    subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "dialogue"],
-                   check=True, env=env)
-    try:
+    def keys(*typed):
+        subprocess.run(tmux + ["send-keys", "-t", "dialogue", *typed], check=True)
+
+    def start(started, redirect=""):
+        command = " ".join(shlex.quote(word) for word in
+                           ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}", "WINEDEBUG=-all", *started])
+        env = dict(os.environ, TERM="xterm-256color")
+        subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "dialogue"],
+                       check=True, env=env)
         subprocess.run(tmux + ["set-option", "-t", "dialogue", "remain-on-exit", "on"], check=True)
-        subprocess.run(tmux + ["respawn-pane", "-k", "-t", "dialogue", command], check=True)
-        prompt = [PROMPT.rstrip()]
-        wait("prompt", lambda: screen() == prompt)
-        subprocess.run(tmux + ["send-keys", "-t", "dialogue", "10 3", "Enter"], check=True)
-        wait("end of the program", lambda: pane("pane_dead") == "1")
-        expected = [PROMPT + "10 3", "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"]
+        subprocess.run(tmux + ["respawn-pane", "-k", "-t", "dialogue", command + redirect], check=True)
+
+    def ended(expected, status):
+        # tmux sees the terminal closed a little before the status comes.
+        wait("end of the program", lambda: pane("pane_dead") == "1" and pane("pane_dead_status"))
         if screen() != expected:
             raise Failure(f"the screen shows {screen()!r}, expected {expected!r}")
-        status = pane("pane_dead_status")
-        if status != "0":
-            raise Failure(f"exit status {status}, expected 0")
-        print("ok: the dialogue under Wine")
-        return 0
-    except Failure as failure:
-        print(f"FAIL: the dialogue under Wine: {failure}")
-        return 1
-    finally:
-        subprocess.run(tmux + ["kill-server"], check=False)
+        got = pane("pane_dead_status")
+        if got != str(status):
+            raise Failure(f"exit status {got}, expected {status}")
+
+    def run(through_cmd, typed, answer_lines, status):
+        # Wine's drive Z: is the root of the Unix file system.
+        started = [wine64, "cmd", "/c", "Z:" + program.replace("/", "\\")] if through_cmd else [wine64, program]
+        try:
+            start(started)
+            wait("prompt", lambda: screen() == [PROMPT.rstrip()])
+            keys(typed, "Enter")
+            expected = [PROMPT + typed.rstrip("\r")] + answer_lines
+            if not through_cmd:
+                expected.append(PAUSE)
+                wait("pause", lambda: screen() == expected)
+                time.sleep(STILL_WAITING)
+                if pane("pane_dead") == "1":
+                    raise Failure(f"the program ended without waiting for Enter; the screen shows {screen()!r}")
+                keys("Enter")
+            ended(expected, status)
+        finally:
+            subprocess.run(tmux + ["kill-server"], check=False)
+
+    cases = [(name, lambda args=args: run(*args)) for name, *args in WINE_CASES]
+    failed = 0
+    for name, case in cases:
+        try:
+            case()
+            print(f"ok: {name}")
+        except Failure as failure:
+            print(f"FAIL: {name}: {failure}")
+            failed += 1
+    print(f"{len(cases) - failed} passed, {failed} failed")
+    return 1 if failed else 0
 
 
 def main(args):
