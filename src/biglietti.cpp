@@ -152,22 +152,24 @@ bool alone_in_console()
         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0)
         return false;
     std::array<DWORD, 2> processes{};
-    return GetConsoleProcessList(processes.data(), processes.size()) == 1;
+    return GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size())) == 1;
 }
 
 // Keeps the window open until Enter is pressed, so that what the run
-// wrote can be read.  Keys typed before the question are dropped, and
-// what is left of the line of the numbers is in the stream's buffer, not
-// the console's: only a new Enter ends the wait, or the end of the input.
+// wrote can be read.  Keys typed ahead are dropped first, and what is
+// left of the line of the numbers is in the stream's buffer, not the
+// console's: only a new Enter ends the wait, or the end of the input
+// (Ctrl+Z, then Enter).
 void wait_for_enter()
 {
     static_cast<void>(std::fputs("Premi Invio per chiudere la finestra.\n", stderr));
     static_cast<void>(std::fflush(stderr));
     const HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
     FlushConsoleInputBuffer(console);
-    std::array<char, 256> line{};
-    DWORD read = 0;
-    ReadConsoleA(console, line.data(), line.size(), &read, nullptr);
+    constexpr std::size_t longest = 256; // a longer line ends the wait all the same
+    std::array<char, longest> line{};
+    DWORD count = 0;
+    ReadConsoleA(console, line.data(), static_cast<DWORD>(line.size()), &count, nullptr);
 }
 #endif
 
