@@ -11,10 +11,15 @@ before anything is typed, the echo of what is typed, and the answer or the
 message after it.  It also closes the terminal while the program waits,
 as when a terminal window is closed or a remote login drops: with SIGHUP
 ignored, as under nohup, the program's next read fails, which it must
-tell, on a standard error of its own, as a read error.  The second runs a Windows build under Wine in tmux,
-whose screen it reads back: Wine's console draws on the terminal itself.
+tell, on a standard error of its own, as a read error.  The second runs a
+Windows build under Wine in tmux, whose screen it reads back: Wine's
+console draws on the terminal itself.  Started straight from the
+terminal, the program has that console to itself, as after a double
+click on Windows, and must wait for Enter before it ends; under cmd /c,
+which shares it, it must not.
 
-Each wait has a time limit, and no wait is a fixed sleep.
+Each wait has a time limit.  The one fixed sleep is the time in which a
+program that must wait for Enter has to be seen still waiting.
 """
 
 import os
@@ -225,19 +230,25 @@ def waitpid_within(pid):
     raise Failure(f"the program did not end after {LIMIT} s")
 
 
-def on_terminal(command):
-    cases = [(name, run_case, (steps, status)) for name, steps, status in CASES]
-    cases += [(name, run_hangup, (steps,)) for name, steps in HANGUPS]
+def run_all(cases):
+    """Runs each case, a name and a function, and tells; the exit status."""
     failed = 0
-    for name, run, args in cases:
+    for name, case in cases:
         try:
-            run(command, *args)
+            case()
             print(f"ok: {name}")
         except Failure as failure:
             print(f"FAIL: {name}: {failure}")
             failed += 1
     print(f"{len(cases) - failed} passed, {failed} failed")
     return 1 if failed else 0
+
+
+def on_terminal(command):
+    cases = [(name, lambda steps=steps, status=status: run_case(command, steps, status))
+             for name, steps, status in CASES]
+    cases += [(name, lambda steps=steps: run_hangup(command, steps)) for name, steps in HANGUPS]
+    return run_all(cases)
 
 
 PAUSE = "Premi Invio per chiudere la finestra."
@@ -300,29 +311,17 @@ def under_wine(wine64, program):
     def keys(*typed):
         subprocess.run(tmux + ["send-keys", "-t", "dialogue", *typed], check=True)
 
-    def start(started, redirect=""):
+    def run(through_cmd, typed, answer_lines, status):
+        # Wine's drive Z: is the root of the Unix file system.
+        started = [wine64, "cmd", "/c", "Z:" + program.replace("/", "\\")] if through_cmd else [wine64, program]
         command = " ".join(shlex.quote(word) for word in
                            ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}", "WINEDEBUG=-all", *started])
         env = dict(os.environ, TERM="xterm-256color")
         subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "dialogue"],
                        check=True, env=env)
-        subprocess.run(tmux + ["set-option", "-t", "dialogue", "remain-on-exit", "on"], check=True)
-        subprocess.run(tmux + ["respawn-pane", "-k", "-t", "dialogue", command + redirect], check=True)
-
-    def ended(expected, status):
-        # tmux sees the terminal closed a little before the status comes.
-        wait("end of the program", lambda: pane("pane_dead") == "1" and pane("pane_dead_status"))
-        if screen() != expected:
-            raise Failure(f"the screen shows {screen()!r}, expected {expected!r}")
-        got = pane("pane_dead_status")
-        if got != str(status):
-            raise Failure(f"exit status {got}, expected {status}")
-
-    def run(through_cmd, typed, answer_lines, status):
-        # Wine's drive Z: is the root of the Unix file system.
-        started = [wine64, "cmd", "/c", "Z:" + program.replace("/", "\\")] if through_cmd else [wine64, program]
         try:
-            start(started)
+            subprocess.run(tmux + ["set-option", "-t", "dialogue", "remain-on-exit", "on"], check=True)
+            subprocess.run(tmux + ["respawn-pane", "-k", "-t", "dialogue", command], check=True)
             wait("prompt", lambda: screen() == [PROMPT.rstrip()])
             keys(typed, "Enter")
             expected = [PROMPT + typed.rstrip("\r")] + answer_lines
@@ -333,21 +332,17 @@ def under_wine(wine64, program):
                 if pane("pane_dead") == "1":
                     raise Failure(f"the program ended without waiting for Enter; the screen shows {screen()!r}")
                 keys("Enter")
-            ended(expected, status)
+            # tmux sees the terminal closed a little before the status comes.
+            wait("end of the program", lambda: pane("pane_dead") == "1" and pane("pane_dead_status"))
+            if screen() != expected:
+                raise Failure(f"the screen shows {screen()!r}, expected {expected!r}")
+            got = pane("pane_dead_status")
+            if got != str(status):
+                raise Failure(f"exit status {got}, expected {status}")
         finally:
             subprocess.run(tmux + ["kill-server"], check=False)
 
-    cases = [(name, lambda args=args: run(*args)) for name, *args in WINE_CASES]
-    failed = 0
-    for name, case in cases:
-        try:
-            case()
-            print(f"ok: {name}")
-        except Failure as failure:
-            print(f"FAIL: {name}: {failure}")
-            failed += 1
-    print(f"{len(cases) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return run_all([(name, lambda args=args: run(*args)) for name, *args in WINE_CASES])
 
 
 def main(args):
