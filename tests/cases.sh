@@ -19,12 +19,13 @@ eol=lf
 launcher=()
 sanitized=false
 skip=()
+why=() # why each skip pattern is there, as the output tells it
 while [ $# -gt 1 ]; do
     case $1 in
     --eol) eol=$2 ;;
     --launcher) launcher+=("$2") ;;
     --sanitized) sanitized=true; shift; continue ;;
-    --skip) skip+=("$2") ;;
+    --skip) skip+=("$2") why+=("left out by --skip") ;;
     *) break ;;
     esac
     shift 2
@@ -41,15 +42,19 @@ for word in "${launcher[@]}"; do
     # Wine gives the descriptors a run finds closed to files of its own,
     # so the program would write into those instead; and Wine's pipes
     # wait for data whatever the descriptor's flags say.
-    wine*) skip+=('nowhere to write at all' '*not waited on*') ;;
+    wine*)
+        skip+=('nowhere to write at all' '*not waited on*')
+        why+=("Wine gives closed descriptors files of its own" "Wine's pipes wait whatever the flags say")
+        ;;
     # valgrind writes files of its own, which the small file's limit stops.
-    valgrind) skip+=('the rest after a lost answer') ;;
+    valgrind) skip+=('the rest after a lost answer') why+=("valgrind's own files meet the limit") ;;
     esac
 done
 # Wine, valgrind, qemu and the sanitizers need much more memory than the
 # program itself: in what the case leaves, they cannot start.
 if [ ${#launcher[@]} -gt 0 ] || $sanitized; then
     skip+=('out of memory')
+    why+=("the launcher or the sanitizers need more memory than the program")
 fi
 
 work=$(mktemp -d) || exit 2
@@ -148,11 +153,11 @@ launch() {
 
 # skips NAME: tells whether the case NAME is to be skipped, and counts it.
 skips() {
-    local pattern
-    for pattern in "${skip[@]}"; do
+    local i
+    for i in "${!skip[@]}"; do
         # shellcheck disable=SC2053 # a --skip is a pattern
-        if [[ $1 == $pattern ]]; then
-            echo "skipped: $1"
+        if [[ $1 == ${skip[$i]} ]]; then
+            echo "skipped: $1: ${why[$i]}"
             skipped=$((skipped + 1))
             return 0
         fi
