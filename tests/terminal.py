@@ -22,6 +22,7 @@ Each wait has a time limit.  The one fixed sleep is the time in which a
 program that must wait for Enter has to be seen still waiting.
 """
 
+import itertools
 import os
 import pty
 import select
@@ -285,7 +286,8 @@ def under_wine(wine64, program):
     input are Wine's, so only the dialogue itself is checked, not Ctrl+Z
     or editing keys.  Wine draws the blank after the prompt as a cursor
     movement, and the screen read back has no blanks at line ends."""
-    tmux = ["tmux", "-L", f"biglietti-test-{os.getpid()}", "-f", "/dev/null"]
+    tmux = ["tmux", "-L", "", "-f", "/dev/null"]  # the server's name is each case's
+    servers = itertools.count()
 
     def screen():
         lines = subprocess.run(
@@ -311,38 +313,97 @@ def under_wine(wine64, program):
     def keys(*typed):
         subprocess.run(tmux + ["send-keys", "-t", "dialogue", *typed], check=True)
 
-    def run(through_cmd, typed, answer_lines, status):
-        # Wine's drive Z: is the root of the Unix file system.
-        started = [wine64, "cmd", "/c", "Z:" + program.replace("/", "\\")] if through_cmd else [wine64, program]
+    def launch(started, scratch, redirect=""):
+        """Starts the words started in the pane, with the shell's redirect;
+        returns the file where the shell then writes the exit status.
+        tmux's own word on the pane would wait for every process that
+        holds the terminal, and Wine may start one of its services there,
+        which stays."""
+        ended = os.path.join(scratch, "status")
         command = " ".join(shlex.quote(word) for word in
                            ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}", "WINEDEBUG=-all", *started])
+        command += f"{redirect}; echo $? >{shlex.quote(ended)}"
         env = dict(os.environ, TERM="xterm-256color")
         subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "dialogue"],
                        check=True, env=env)
-        try:
-            subprocess.run(tmux + ["set-option", "-t", "dialogue", "remain-on-exit", "on"], check=True)
-            subprocess.run(tmux + ["respawn-pane", "-k", "-t", "dialogue", command], check=True)
-            wait("prompt", lambda: screen() == [PROMPT.rstrip()])
-            keys(typed, "Enter")
-            expected = [PROMPT + typed.rstrip("\r")] + answer_lines
-            if not through_cmd:
-                expected.append(PAUSE)
-                wait("pause", lambda: screen() == expected)
-                time.sleep(STILL_WAITING)
-                if pane("pane_dead") == "1":
-                    raise Failure(f"the program ended without waiting for Enter; the screen shows {screen()!r}")
-                keys("Enter")
-            # tmux sees the terminal closed a little before the status comes.
-            wait("end of the program", lambda: pane("pane_dead") == "1" and pane("pane_dead_status"))
-            if screen() != expected:
-                raise Failure(f"the screen shows {screen()!r}, expected {expected!r}")
-            got = pane("pane_dead_status")
-            if got != str(status):
-                raise Failure(f"exit status {got}, expected {status}")
-        finally:
-            subprocess.run(tmux + ["kill-server"], check=False)
+        subprocess.run(tmux + ["set-option", "-t", "dialogue", "remain-on-exit", "on"], check=True)
+        subprocess.run(tmux + ["respawn-pane", "-k", "-t", "dialogue", command], check=True)
+        return ended
 
-    return run_all([(name, lambda args=args: run(*args)) for name, *args in WINE_CASES])
+    def console_up():
+        """Whether Wine's console has taken the pane's terminal out of line
+        mode: keys typed before then are echoed and edited by the terminal
+        itself, which turns Enter into a line feed that Wine's console
+        takes for no Enter."""
+        terminal = os.open(pane("pane_tty"), os.O_RDONLY | os.O_NOCTTY)
+        try:
+            return not termios.tcgetattr(terminal)[3] & termios.ICANON
+        finally:
+            os.close(terminal)
+
+    def has_ended(ended):
+        return os.path.exists(ended) and os.path.getsize(ended) > 0
+
+    def finish(ended, expected, status):
+        """Waits for the end, with expected on the screen, and checks the status."""
+        wait("end of the program", lambda: has_ended(ended))
+        wait(f"screen {expected!r}", lambda: screen() == expected)
+        with open(ended, encoding="ascii") as file:
+            got = file.read().strip()
+        if got != str(status):
+            raise Failure(f"exit status {got}, expected {status}")
+
+    def dialogue(scratch, through_cmd, typed, answer_lines, status):
+        # Wine's drive Z: is the root of the Unix file system.
+        started = [wine64, "cmd", "/c", "Z:" + program.replace("/", "\\")] if through_cmd else [wine64, program]
+        ended = launch(started, scratch)
+        wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up())
+        keys(typed, "Enter")
+        expected = [PROMPT + typed.rstrip("\r")] + answer_lines
+        if not through_cmd:
+            expected.append(PAUSE)
+            wait("pause", lambda: screen() == expected)
+            time.sleep(STILL_WAITING)
+            if has_ended(ended):
+                raise Failure(f"the program ended without waiting for Enter; the screen shows {screen()!r}")
+            keys("Enter")
+        finish(ended, expected, status)
+
+    # Alone on its console, but with either stream redirected, the
+    # program does not wait.
+    def output_to_file(scratch):
+        out = os.path.join(scratch, "out")
+        ended = launch([wine64, program], scratch, f" >{shlex.quote(out)}")
+        wait("prompt in the file", lambda: os.path.exists(out) and os.path.getsize(out) == len(PROMPT)
+             and console_up())
+        keys("10 3", "Enter")
+        finish(ended, ["10 3"], 0)
+        with open(out, "rb") as file:
+            written = file.read().decode("utf-8", "replace")
+        if written != PROMPT + answer(3, 1):
+            raise Failure(f"standard output holds {written!r}")
+
+    def input_from_file(scratch):
+        numbers = os.path.join(scratch, "in")
+        with open(numbers, "w", encoding="ascii") as file:
+            file.write("10 3\n")
+        ended = launch([wine64, program], scratch, f" <{shlex.quote(numbers)}")
+        finish(ended, [PROMPT + "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0)
+
+    def in_scratch(case, *args):
+        # A tmux server of its own for each case: one just killed may
+        # still hold its socket.
+        tmux[2] = f"biglietti-test-{os.getpid()}-{next(servers)}"
+        with tempfile.TemporaryDirectory() as scratch:
+            try:
+                case(scratch, *args)
+            finally:
+                subprocess.run(tmux + ["kill-server"], check=False)
+
+    cases = [(name, lambda args=args: in_scratch(dialogue, *args)) for name, *args in WINE_CASES]
+    cases += [("a window of its own, standard output to a file", lambda: in_scratch(output_to_file)),
+              ("a window of its own, standard input from a file", lambda: in_scratch(input_from_file))]
+    return run_all(cases)
 
 
 def main(args):
