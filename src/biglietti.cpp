@@ -23,11 +23,11 @@ namespace {
 const char *const not_whole = " deve essere un numero intero.";
 const char *const out_of_range = " deve essere compreso tra -2147483648 e 2147483647.";
 
-// Says what went wrong, in one line on standard error, and gives the exit
-// status for it.  The line goes out through C's stderr, which works
-// whatever state the C++ streams are in, put together first so that it
-// is one write.
-int fail(const char *first, const char *second = "", const char *third = "")
+// Says what went wrong, in one line on standard error, and returns false,
+// so that every check that fails ends in "return fail(...)".  The line
+// goes out through C's stderr, which works whatever state the C++ streams
+// are in, put together first so that it is one write.
+bool fail(const char *first, const char *second = "", const char *third = "")
 {
     constexpr std::size_t longest = 128; // with room to spare
     std::array<char, longest> line{};
@@ -35,7 +35,7 @@ int fail(const char *first, const char *second = "", const char *third = "")
         std::snprintf(line.data(), line.size(), "Errore: %s%s%s\n", first, second, third));
     // A message that cannot be written has nowhere else to go.
     static_cast<void>(std::fputs(line.data(), stderr));
-    return 1;
+    return false;
 }
 
 // Called by operator new when it finds no memory, in place of throwing
@@ -45,7 +45,7 @@ int fail(const char *first, const char *second = "", const char *third = "")
 // hold in a buffer when standard error is a file.
 [[noreturn]] void out_of_memory()
 {
-    fail("memoria esaurita.");
+    static_cast<void>(fail("memoria esaurita."));
     static_cast<void>(std::fflush(stderr));
     std::_Exit(1);
 }
@@ -84,15 +84,11 @@ bool skip_byte_order_mark()
         std::cin.get();
         ++taken;
     }
-    if (read_failed()) {
-        fail("lettura non riuscita.");
-        return false;
-    }
+    if (read_failed())
+        return fail("lettura non riuscita.");
     const bool cut_short = taken != 0 && taken != mark.size();
-    if (cut_short) {
-        fail("il numero di biglietti", not_whole);
-        return false;
-    }
+    if (cut_short)
+        return fail("il numero di biglietti", not_whole);
     return true;
 }
 
@@ -105,17 +101,16 @@ bool read_number(std::int32_t &value, const char *what)
     if (std::cin >> value)
         return true;
     if (read_failed())
-        fail("lettura non riuscita.");
-    else if (ends_input(next))
-        fail("manca ", what, ".");
-    else // 0 where no digit follows the sign, the nearest limit where it does not fit
-        fail(what, value == 0 ? not_whole : out_of_range);
-    return false;
+        return fail("lettura non riuscita.");
+    if (ends_input(next))
+        return fail("manca ", what, ".");
+    // 0 where no digit follows the sign, the nearest limit where it does not fit
+    return fail(what, value == 0 ? not_whole : out_of_range);
 }
 
 // The dialogue: the prompt, the two numbers, the division and the answer.
-// Returns the exit status.
-int share_tickets()
+// Returns whether the answer was written.
+bool share_tickets()
 {
     std::cout << "Numero di biglietti e di ragazzi: " << std::flush;
     if (!std::cout)
@@ -125,7 +120,7 @@ int share_tickets()
     std::int32_t children = 0;
     if (!skip_byte_order_mark() || !read_number(tickets, "il numero di biglietti") ||
         !read_number(children, "il numero di ragazzi"))
-        return 1;
+        return false;
     if (children == 0)
         return fail("il numero di ragazzi deve essere diverso da zero.");
 
@@ -137,7 +132,7 @@ int share_tickets()
     std::cout << "e ne avanzano " << left_over << std::endl;
     if (!std::cout)
         return fail("scrittura non riuscita.");
-    return 0;
+    return true;
 }
 
 #ifdef _WIN32
@@ -191,7 +186,7 @@ int main()
         _setmode(0, _O_BINARY);
 #endif
 
-    const int status = share_tickets();
+    const int status = share_tickets() ? EXIT_SUCCESS : EXIT_FAILURE;
 
     // What was read ahead of the point where the reading stopped goes back
     // to a file, for whoever reads it next.  A pipe or a terminal has no

@@ -10,7 +10,9 @@
 # writes must be CR LF, as a Windows console's text mode writes it.
 # --sanitized says that PROGRAM was built with sanitizers.  A case whose
 # name matches a --skip pattern (as in [[ ]]) is not run; the cases that
-# a launcher or the sanitizers cannot set up are left out here, below.
+# a launcher or the sanitizers cannot set up, and those that need a tool
+# this machine lacks (prlimit, python3), are left out here, below, each
+# named with the reason.
 
 set -u
 export LC_ALL=C
@@ -55,6 +57,15 @@ done
 if [ ${#launcher[@]} -gt 0 ] || $sanitized; then
     skip+=('out of memory')
     why+=("the launcher or the sanitizers need more memory than the program")
+fi
+# The rows that need a tool this machine lacks.
+if ! command -v prlimit >/dev/null; then
+    skip+=('out of memory' 'the rest after a lost answer')
+    why+=("no prlimit found (util-linux)" "no prlimit found (util-linux)")
+fi
+if ! command -v python3 >/dev/null; then
+    skip+=('*not waited on*')
+    why+=("no python3 found, to set a pipe not to wait")
 fi
 
 work=$(mktemp -d) || exit 2

@@ -1,28 +1,29 @@
 #!/usr/bin/env bash
 # usage: memory.sh PROGRAM
 #
-# Runs PROGRAM on "10 3" under every data limit (prlimit --data) from
-# 96 KiB to 600 KiB, in steps of 8 KiB, and passes when each run ends in
-# one of three ways:
+# Runs PROGRAM on "10 3" (ten-three.in, beside this script) under every
+# data limit (prlimit --data) from 96 KiB to 600 KiB, in steps of 8 KiB,
+# and passes when each run ends in one of three ways:
 #
 # - before main, with nothing on standard output: the dynamic loader
 #   cannot load the program (status 127), or the C library's own start-up
 #   is killed by SIGSEGV, with nothing on standard error either;
 # - "Errore: memoria esaurita." on standard error, nothing on standard
 #   output, status 1;
-# - the answer, status 0.
+# - the answer, ten-three.out, status 0.
 #
 # Anything else, an abort above all, fails it, and so does a largest
 # limit that does not give the answer.  It prints which limits gave what.
 set -u
 export LC_ALL=C
 program=$1
+here=$(dirname "$0")
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 
-answer=$'Numero di biglietti e di ragazzi: Ad ogni ragazzo spettano 3 biglietti \ne ne avanzano 1\n'
+answer=$(cat "$here/ten-three.out"; echo .)
+answer=${answer%.}
 no_memory=$'Errore: memoria esaurita.\n'
-printf '10 3\n' >"$work/in"
 
 failed=0
 outcome='' from=0 last=''
@@ -38,7 +39,7 @@ tell() {
 echo "$program, under data limits:"
 for kib in $(seq 96 8 600); do
     # The shell's own word on a program killed by a signal goes nowhere.
-    { prlimit --data=$((kib * 1024)) -- "$program" <"$work/in" >"$work/out" 2>"$work/err"; } 2>/dev/null
+    { prlimit --data=$((kib * 1024)) -- "$program" <"$here/ten-three.in" >"$work/out" 2>"$work/err"; } 2>/dev/null
     status=$?
     out=$(cat "$work/out"; echo .) err=$(cat "$work/err"; echo .)
     out=${out%.} err=${err%.}

@@ -1,0 +1,136 @@
+# A release is written in two places by hand: its version in project(),
+# and its date in its entry of CHANGELOG.md, "## [x.y.z] - YYYY-MM-DD",
+# the first below [Unreleased].  This reads CHANGELOG.md and sets, from
+# its newest entry:
+#
+#   BIGLIETTI_RELEASE_VERSION  x.y.z
+#   BIGLIETTI_RELEASE_DATE     YYYY-MM-DD
+#   BIGLIETTI_RELEASE_EPOCH    the seconds since 1970 of the time that the
+#                              Debian changelog gives it (see below)
+#
+# and biglietti_debian_changelog(FILE MAINTAINER) writes FILE, the
+# Debian changelog, made of every entry: Debian's changelog for a native
+# package is the program's own.  CMake configures again when CHANGELOG.md
+# changes.
+
+set(changelog_md ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_md})
+
+# days_since_1970(DAYS YEAR MONTH DAY): the civil date's day number, by
+# the proleptic Gregorian calendar (Howard Hinnant's days_from_civil).
+function(days_since_1970 out year month day)
+    # Leading zeros go, so that 08 is read as eight.
+    math(EXPR y "1${year} - 10000")
+    math(EXPR m "1${month} - 100")
+    math(EXPR d "1${day} - 100")
+    if(m LESS_EQUAL 2)
+        math(EXPR y "${y} - 1")
+        math(EXPR m "${m} + 9")
+    else()
+        math(EXPR m "${m} - 3")
+    endif()
+    math(EXPR era "${y} / 400")
+    math(EXPR yoe "${y} - ${era} * 400")
+    math(EXPR doy "(153 * ${m} + 2) / 5 + ${d} - 1")
+    math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
+    math(EXPR days "${era} * 146097 + ${doe} - 719468")
+    set(${out} ${days} PARENT_SCOPE)
+endfunction()
+
+# The entries, newest first: their versions, dates, epochs and texts.
+file(READ ${changelog_md} text)
+# Each line becomes one element of a list: the characters that a CMake
+# list gives a meaning to stand in for themselves until the end.
+string(REPLACE ";" "<semicolon>" text "${text}")
+string(REPLACE "[" "<open>" text "${text}")
+string(REPLACE "]" "<close>" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+set(changelog_versions)
+set(changelog_dates)
+set(entry -1)
+set(past_entries FALSE)
+foreach(line IN LISTS lines)
+    if(line MATCHES "^## <open>([0-9]+\\.[0-9]+\\.[0-9]+)<close> - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
+        math(EXPR entry "${entry} + 1")
+        list(APPEND changelog_versions ${CMAKE_MATCH_1})
+        list(APPEND changelog_dates ${CMAKE_MATCH_2})
+        set(changelog_text_${entry} "")
+        continue()
+    endif()
+    # Any other heading of the second level, or the links at the end,
+    # after the entries ends them.
+    if(entry GREATER_EQUAL 0 AND line MATCHES "^(## |<open>)")
+        set(past_entries TRUE)
+    endif()
+    if(entry LESS 0 OR past_entries OR line STREQUAL "" OR line MATCHES "^### ")
+        continue()
+    endif()
+    # Markdown's items and their continuation lines, as Debian's, with
+    # quotes for its code marks.
+    string(REPLACE "`" "\"" line "${line}")
+    if(line MATCHES "^- (.*)")
+        set(line "  * ${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  - (.*)")
+        set(line "    - ${CMAKE_MATCH_1}")
+    else()
+        set(line "  ${line}")
+    endif()
+    string(APPEND changelog_text_${entry} "${line}\n")
+endforeach()
+list(LENGTH changelog_versions changelog_count)
+if(changelog_count EQUAL 0)
+    message(FATAL_ERROR "${changelog_md} has no entry for a release, \"## [x.y.z] - YYYY-MM-DD\"")
+endif()
+
+# Debian wants each entry later than the one before it, while Keep a
+# Changelog has only the day: entries of one day are an hour apart, from
+# midnight UTC for the oldest of them.
+set(changelog_epochs)
+math(EXPR last "${changelog_count} - 1")
+foreach(i RANGE ${last})
+    list(GET changelog_dates ${i} date)
+    string(REGEX MATCH "^(....)-(..)-(..)$" unused "${date}")
+    days_since_1970(days ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+    set(hours 0)
+    if(i LESS last)
+        math(EXPR older "${i} + 1")
+        foreach(j RANGE ${older} ${last})
+            list(GET changelog_dates ${j} other)
+            if(other STREQUAL date)
+                math(EXPR hours "${hours} + 1")
+            endif()
+        endforeach()
+    endif()
+    math(EXPR epoch "${days} * 86400 + ${hours} * 3600")
+    list(APPEND changelog_epochs ${epoch})
+endforeach()
+
+list(GET changelog_versions 0 BIGLIETTI_RELEASE_VERSION)
+list(GET changelog_dates 0 BIGLIETTI_RELEASE_DATE)
+list(GET changelog_epochs 0 BIGLIETTI_RELEASE_EPOCH)
+
+function(biglietti_debian_changelog file maintainer)
+    set(debian "")
+    math(EXPR last "${changelog_count} - 1")
+    foreach(i RANGE ${last})
+        list(GET changelog_versions ${i} version)
+        list(GET changelog_epochs ${i} epoch)
+        # string(TIMESTAMP) gives the time of SOURCE_DATE_EPOCH when it is set.
+        set(given "$ENV{SOURCE_DATE_EPOCH}")
+        set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+        string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+        if(given STREQUAL "")
+            unset(ENV{SOURCE_DATE_EPOCH})
+        else()
+            set(ENV{SOURCE_DATE_EPOCH} "${given}")
+        endif()
+        set(entry_text "${changelog_text_${i}}")
+        string(REPLACE "<semicolon>" ";" entry_text "${entry_text}")
+        string(REPLACE "<open>" "[" entry_text "${entry_text}")
+        string(REPLACE "<close>" "]" entry_text "${entry_text}")
+        string(APPEND debian "${PROJECT_NAME} (${version}) unstable; urgency=medium\n\n"
+            "${entry_text}\n -- ${maintainer}  ${date}\n\n")
+    endforeach()
+    string(REGEX REPLACE "\n\n$" "\n" debian "${debian}")
+    file(WRITE ${file} "${debian}")
+endfunction()
