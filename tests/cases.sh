@@ -58,12 +58,13 @@ if [ ${#launcher[@]} -gt 0 ] || $sanitized; then
     skip+=('out of memory')
     why+=("the launcher or the sanitizers need more memory than the program")
 fi
-# The rows that need a tool this machine lacks.
-if ! command -v prlimit >/dev/null; then
+# The rows that need a tool this machine lacks, found by running it: a
+# file that is there but cannot run is no tool.
+if ! prlimit --version >/dev/null 2>&1; then
     skip+=('out of memory' 'the rest after a lost answer')
     why+=("no prlimit found (util-linux)" "no prlimit found (util-linux)")
 fi
-if ! command -v python3 >/dev/null; then
+if ! python3 -c '' >/dev/null 2>&1; then
     skip+=('*not waited on*')
     why+=("no python3 found, to set a pipe not to wait")
 fi
