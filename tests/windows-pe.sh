@@ -15,6 +15,7 @@ if [ -z "$imports" ]; then
     echo "FAIL: no imports found in $program"
     exit 1
 fi
+# ADVAPI32.dll comes with the stack protector, for its guard's random value.
 while read -r dll; do
     case ${dll,,} in
     kernel32.dll | advapi32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll) echo "system DLL: $dll" ;;
