@@ -3,7 +3,6 @@
 # the first below [Unreleased].  This reads CHANGELOG.md and sets, from
 # its newest entry:
 #
-#   BIGLIETTI_RELEASE_VERSION  x.y.z
 #   BIGLIETTI_RELEASE_DATE     YYYY-MM-DD
 #   BIGLIETTI_RELEASE_EPOCH    the seconds since 1970 of the time that the
 #                              Debian changelog gives it (see below)
@@ -84,28 +83,25 @@ endif()
 
 # Debian wants each entry later than the one before it, while Keep a
 # Changelog has only the day: entries of one day are an hour apart, from
-# midnight UTC for the oldest of them.
+# midnight UTC for the oldest of them.  Taken from the oldest up, then
+# put newest first again.
 set(changelog_epochs)
+set(older_date "")
 math(EXPR last "${changelog_count} - 1")
-foreach(i RANGE ${last})
+foreach(i RANGE ${last} 0 -1)
     list(GET changelog_dates ${i} date)
+    if(date STREQUAL older_date)
+        math(EXPR hours "${hours} + 1")
+    else()
+        set(hours 0)
+    endif()
+    set(older_date ${date})
     string(REGEX MATCH "^(....)-(..)-(..)$" unused "${date}")
     days_since_1970(days ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
-    set(hours 0)
-    if(i LESS last)
-        math(EXPR older "${i} + 1")
-        foreach(j RANGE ${older} ${last})
-            list(GET changelog_dates ${j} other)
-            if(other STREQUAL date)
-                math(EXPR hours "${hours} + 1")
-            endif()
-        endforeach()
-    endif()
     math(EXPR epoch "${days} * 86400 + ${hours} * 3600")
-    list(APPEND changelog_epochs ${epoch})
+    list(PREPEND changelog_epochs ${epoch})
 endforeach()
 
-list(GET changelog_versions 0 BIGLIETTI_RELEASE_VERSION)
 list(GET changelog_dates 0 BIGLIETTI_RELEASE_DATE)
 list(GET changelog_epochs 0 BIGLIETTI_RELEASE_EPOCH)
 
