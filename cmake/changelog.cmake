@@ -4,16 +4,24 @@
 # its newest entry:
 #
 #   BIGLIETTI_RELEASE_DATE     YYYY-MM-DD
+#   BIGLIETTI_RELEASE_VERSION  x.y.z
 #   BIGLIETTI_RELEASE_EPOCH    the seconds since 1970 of the time that the
 #                              Debian changelog gives it (see below)
+#   BIGLIETTI_COPYRIGHT_YEARS  the year of the oldest entry, and of the
+#                              newest where that is later: 2026-2027
 #
 # and biglietti_debian_changelog(FILE MAINTAINER) writes FILE, the
 # Debian changelog, made of every entry: Debian's changelog for a native
 # package is the program's own.  CMake configures again when CHANGELOG.md
 # changes.
+#
+# Run as a script, cmake -P cmake/changelog.cmake prints the newest
+# entry's version and epoch, for tools/packages.
 
 set(changelog_md ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_md})
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_md})
+endif()
 
 # days_since_1970(DAYS YEAR MONTH DAY): the civil date's day number, by
 # the proleptic Gregorian calendar (Howard Hinnant's days_from_civil).
@@ -102,8 +110,19 @@ foreach(i RANGE ${last} 0 -1)
     list(PREPEND changelog_epochs ${epoch})
 endforeach()
 
+list(GET changelog_versions 0 BIGLIETTI_RELEASE_VERSION)
 list(GET changelog_dates 0 BIGLIETTI_RELEASE_DATE)
 list(GET changelog_epochs 0 BIGLIETTI_RELEASE_EPOCH)
+string(SUBSTRING ${BIGLIETTI_RELEASE_DATE} 0 4 newest_year)
+list(GET changelog_dates ${last} oldest_date)
+string(SUBSTRING ${oldest_date} 0 4 BIGLIETTI_COPYRIGHT_YEARS)
+if(newest_year GREATER BIGLIETTI_COPYRIGHT_YEARS)
+    string(APPEND BIGLIETTI_COPYRIGHT_YEARS -${newest_year})
+endif()
+if(CMAKE_SCRIPT_MODE_FILE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo
+        "${BIGLIETTI_RELEASE_VERSION} ${BIGLIETTI_RELEASE_EPOCH}")
+endif()
 
 function(biglietti_debian_changelog file maintainer)
     set(debian "")

@@ -16,8 +16,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
 
 # qemu-user runs the program, its shared libraries taken from the cross
-# compiler's.
+# compiler's, on the core qemu_cpu names if the toolchain sets one.
 find_program(QEMU qemu-${qemu_processor} NO_CACHE)
 if(QEMU)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU} -L /usr/${triplet})
+    if(qemu_cpu)
+        list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${qemu_cpu})
+    endif()
 endif()

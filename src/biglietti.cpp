@@ -137,14 +137,16 @@ bool share_tickets()
 
 #ifdef _WIN32
 // Whether the program has a console window of its own, as when it is
-// started with a double click: its standard input and output are that
-// console, and no other process, no shell, shares it.  Windows closes
-// such a window the moment the program ends.
+// started with a double click: its standard input, output and error are
+// that console, and no other process, no shell, shares it.  Windows
+// closes such a window the moment the program ends.  Standard error is
+// where the wait says so.
 bool alone_in_console()
 {
     DWORD mode = 0;
     if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0 ||
-        GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0)
+        GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0 ||
+        GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) == 0)
         return false;
     std::array<DWORD, 2> processes{};
     return GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size())) == 1;

@@ -22,6 +22,7 @@ Each wait has a time limit.  The one fixed sleep is the time in which a
 program that must wait for Enter has to be seen still waiting.
 """
 
+import functools
 import itertools
 import os
 import pty
@@ -41,8 +42,6 @@ NO_TICKETS = "Errore: manca il numero di biglietti.\r\n"
 NO_CHILDREN = "Errore: manca il numero di ragazzi.\r\n"
 ZERO_CHILDREN = "Errore: il numero di ragazzi deve essere diverso da zero.\r\n"
 READ_FAILED = "Errore: lettura non riuscita.\n"
-# The number of the read system call, as /proc/PID/syscall shows it.
-READ_CALL = {"x86_64": "0", "aarch64": "63"}.get(os.uname().machine, "0")
 ENTER = "\r"
 BACKSPACE = "\x7f"
 CTRL_D = "\x04"
@@ -183,10 +182,37 @@ def reads_done(pid):
         return int(next(line for line in io if line.startswith("syscr:")).split()[1])
 
 
+def waiting_in(pid):
+    """The system call pid now waits in, as /proc/PID/syscall shows it: its
+    number and first argument, or None while it runs."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+        if stat.read().rsplit(")", 1)[1].split()[0] != "S":
+            return None
+    with open(f"/proc/{pid}/syscall", encoding="ascii") as call:
+        return call.read().split()[:2]
+
+
+@functools.cache
+def read_call():
+    """The number of the read system call on this host, which differs from
+    one processor to the next: the call that a cat waits in for its
+    standard input.  A program under qemu-user waits in the host's."""
+    with subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL) as cat:
+        try:
+            deadline = time.monotonic() + LIMIT
+            while time.monotonic() < deadline:
+                call = waiting_in(cat.pid)
+                if call and call[1] == "0x0":
+                    return call[0]
+                time.sleep(0.01)
+            raise Failure(f"after {LIMIT} s, cat waits in no read of its standard input")
+        finally:
+            cat.stdin.close()
+
+
 def waits_reading(pid):
     """Whether pid is now waiting in a read of its standard input."""
-    with open(f"/proc/{pid}/syscall", encoding="ascii") as call:
-        return call.read().split()[:2] == [READ_CALL, "0x0"]
+    return waiting_in(pid) == [read_call(), "0x0"]
 
 
 def run_hangup(command, steps):
@@ -369,7 +395,7 @@ def under_wine(wine64, program):
             keys("Enter")
         finish(ended, expected, status)
 
-    # Alone on its console, but with either stream redirected, the
+    # Alone on its console, but with any of its three streams redirected, the
     # program does not wait.
     def output_to_file(scratch):
         out = os.path.join(scratch, "out")
@@ -382,6 +408,17 @@ def under_wine(wine64, program):
             written = file.read().decode("utf-8", "replace")
         if written != PROMPT + answer(3, 1):
             raise Failure(f"standard output holds {written!r}")
+
+    # Where the wait would say so goes elsewhere: the window waited, and
+    # said nothing.
+    def errors_to_file(scratch):
+        errors = os.path.join(scratch, "err")
+        ended = launch([wine64, program], scratch, f" 2>{shlex.quote(errors)}")
+        wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up())
+        keys("10 3", "Enter")
+        finish(ended, [PROMPT + "10 3", "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0)
+        if os.path.getsize(errors) != 0:
+            raise Failure("standard error holds something")
 
     def input_from_file(scratch):
         numbers = os.path.join(scratch, "in")
@@ -402,7 +439,8 @@ def under_wine(wine64, program):
 
     cases = [(name, lambda args=args: in_scratch(dialogue, *args)) for name, *args in WINE_CASES]
     cases += [("a window of its own, standard output to a file", lambda: in_scratch(output_to_file)),
-              ("a window of its own, standard input from a file", lambda: in_scratch(input_from_file))]
+              ("a window of its own, standard input from a file", lambda: in_scratch(input_from_file)),
+              ("a window of its own, standard error to a file", lambda: in_scratch(errors_to_file))]
     return run_all(cases)
 
 
