@@ -3,14 +3,13 @@
 # standard input it is given and the standard output, standard error and
 # exit status it must give back, byte for byte.
 #
-# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... [--sanitized] [--skip PATTERN]... PROGRAM
+# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... [--skip PATTERN]... PROGRAM
 #
 # The --launcher words go before PROGRAM on its command line (valgrind,
 # wine64, qemu-aarch64).  With --eol crlf every line break the program
 # writes must be CR LF, as a Windows console's text mode writes it.
-# --sanitized says that PROGRAM was built with sanitizers.  A case whose
-# name matches a --skip pattern (as in [[ ]]) is not run; the cases that
-# a launcher or the sanitizers cannot set up, and those that need a tool
+# A case whose name matches a --skip pattern (as in [[ ]]) is not run; the
+# cases that a launcher cannot set up, and those that need a tool
 # this machine lacks (prlimit, python3), are left out here, below, each
 # named with the reason.
 
@@ -19,32 +18,32 @@ export LC_ALL=C
 
 eol=lf
 launcher=()
-sanitized=false
 skip=()
 why=() # why each skip pattern is there, as the output tells it
 while [ $# -gt 1 ]; do
     case $1 in
     --eol) eol=$2 ;;
     --launcher) launcher+=("$2") ;;
-    --sanitized) sanitized=true; shift; continue ;;
     --skip) skip+=("$2") why+=("left out by --skip") ;;
     *) break ;;
     esac
     shift 2
 done
 if [ $# -ne 1 ] || [[ $eol != @(lf|crlf) ]]; then
-    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... [--sanitized] [--skip PATTERN]... PROGRAM" >&2
+    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... [--skip PATTERN]... PROGRAM" >&2
     exit 2
 fi
 program=$1
 
 # What the launchers cannot set up, for CTest and for a run by hand alike.
+under_wine=false
 for word in "${launcher[@]}"; do
     case ${word##*/} in
     # Wine gives the descriptors a run finds closed to files of its own,
     # so the program would write into those instead; and Wine's pipes
     # wait for data whatever the descriptor's flags say.
     wine*)
+        under_wine=true
         skip+=('nowhere to write at all' '*not waited on*')
         why+=("Wine gives closed descriptors files of its own" "Wine's pipes wait whatever the flags say")
         ;;
@@ -52,17 +51,11 @@ for word in "${launcher[@]}"; do
     valgrind) skip+=('the rest after a lost answer') why+=("valgrind's own files meet the limit") ;;
     esac
 done
-# Wine, valgrind, qemu and the sanitizers need much more memory than the
-# program itself: in what the case leaves, they cannot start.
-if [ ${#launcher[@]} -gt 0 ] || $sanitized; then
-    skip+=('out of memory')
-    why+=("the launcher or the sanitizers need more memory than the program")
-fi
 # The rows that need a tool this machine lacks, found by running it: a
 # file that is there but cannot run is no tool.
 if ! prlimit --version >/dev/null 2>&1; then
-    skip+=('out of memory' 'the rest after a lost answer')
-    why+=("no prlimit found (util-linux)" "no prlimit found (util-linux)")
+    skip+=('the rest after a lost answer')
+    why+=("no prlimit found (util-linux)")
 fi
 if ! python3 -c '' >/dev/null 2>&1; then
     skip+=('*not waited on*')
@@ -87,7 +80,6 @@ big_children='Errore: il numero di ragazzi deve essere compreso tra -2147483648 
 zero_children='Errore: il numero di ragazzi deve essere diverso da zero.\n'
 write_failed='Errore: scrittura non riuscita.\n'
 read_failed='Errore: lettura non riuscita.\n'
-no_memory='Errore: memoria esaurita.\n'
 
 # A Ctrl+Z byte ends a Windows program's input, where its line breaks are
 # CR LF; elsewhere it is a character like any other, and no number.
@@ -155,12 +147,54 @@ launch() {
         trap '' XFSZ
         prlimit --pid $BASHPID --fsize=$small_file || exit 2
         ;;
-    # Memory enough for the program to start, not always for its
-    # streams' buffers.
-    memory) prlimit --pid $BASHPID --data=$((300 * 1024)) || exit 2 ;;
     esac
     shift
     exec "${launcher[@]}" "$program" "$@"
+}
+
+# Wine's own messages, which it writes on the program's standard error:
+# its errors alone, kept apart from the program's (see attempt).
+$under_wine && export WINEDEBUG=-all,err+all
+wine_message='^([0-9a-f]{4,}:(err|fixme|warn|trace):|wine: )'
+# apart: under Wine, moves Wine's messages from err into wine.
+apart() {
+    $under_wine || return 0
+    grep -aE "$wine_message" "$work/err" >"$work/wine"
+    grep -avE "$wine_message" "$work/err" >"$work/err.program"
+    mv "$work/err.program" "$work/err"
+}
+
+# not_started NAME: whether, under Wine, the run just made, its status in
+# status and Wine's messages set apart, is one that Wine did not start:
+# it ended with nothing on either stream, which the program never does
+# when it has somewhere to write.  Tells so, with what Wine said.  Such
+# a run is tried once more; any other answer counts at once.
+not_started() {
+    if ! $under_wine || [ "$status" = 0 ] || [ -s "$work/out" ] || [ -s "$work/err" ]; then
+        return 1
+    fi
+    echo "retry: $1: Wine started no program (status $status, nothing on either stream); Wine said:"
+    sed 's/^/  /' "$work/wine"
+}
+
+# attempt NAME HOW THEN-REST [ARG...]: runs the program as launch HOW ARG...
+# does, its standard input from in, its standard output into out, its
+# standard error into err, and sets status, once more if Wine did not
+# start it.  With THEN-REST true, cat then reads on from where the
+# program left the input, into rest.
+attempt() {
+    local name=$1 how=$2 then_rest=$3 try
+    shift 3
+    for try in first second; do
+        if $then_rest; then
+            { (launch "$how" "$@") >"$work/out"; status=$?; cat >"$work/rest"; } <"$work/in" 2>"$work/err"
+        else
+            (launch "$how" "$@") <"$work/in" >"$work/out" 2>"$work/err"
+            status=$?
+        fi
+        apart
+        if [ $try = second ] || ! not_started "$name"; then return 0; fi
+    done
 }
 
 # skips NAME: tells whether the case NAME is to be skipped, and counts it.
@@ -185,7 +219,7 @@ skips() {
 # read; "full" puts standard output on /dev/full; "no-stdout" closes
 # standard output; "no-output" closes standard output and standard error;
 # "small-file" lets the output file grow only a few bytes past the
-# prompt; "memory" leaves little memory (see the memory row).
+# prompt.
 row() {
     local how=${6:-} args=()
     skips "$1" && return
@@ -193,8 +227,8 @@ row() {
     expect "$work/out.expected" "$3"
     expect "$work/err.expected" "$4"
     [ "$how" = args ] && args=(--help 99 1)
-    (launch "$how" "${args[@]}") <"$work/in" >"$work/out" 2>"$work/err"
-    verdict "$1" $? "$5"
+    attempt "$1" "$how" false "${args[@]}"
+    verdict "$1" "$status" "$5"
 }
 
 #   name                          input                  stdout                      stderr          status
@@ -284,26 +318,6 @@ row 'tickets too big, no children' '99999999999 0\n'     "$prompt"              
 row 'standard input closed'       '10 3\n'               "$prompt"                   "$read_failed"  1  no-stdin
 row 'standard input a directory'  ''                     "$prompt"                   "$read_failed"  1  directory
 
-# Memory enough to start the program, which may not be enough for the
-# streams' buffers: libstdc++ makes them, libc++ needs none.  Either
-# way, the message or the answer, but never an abort, which came when
-# there was no memory left to throw std::bad_alloc with.
-out_of_memory() {
-    local status
-    skips 'out of memory' && return
-    (launch memory) <<<'10 3' >"$work/out" 2>"$work/err"
-    status=$?
-    if [ $status = 0 ]; then
-        expect "$work/out.expected" "$(answer 3 1)"
-        expect "$work/err.expected" ''
-    else
-        expect "$work/out.expected" ''
-        expect "$work/err.expected" "$no_memory"
-    fi
-    verdict 'out of memory' $status $((status == 0 ? 0 : 1))
-}
-out_of_memory
-
 # Output that cannot be written.
 row 'standard output full'        '10 3\n'               ''                          "$write_failed" 1  full
 row 'standard output closed'      '10 3\n'               ''                          "$write_failed" 1  no-stdout
@@ -314,20 +328,26 @@ row 'bad input, output full'      'abc\n'                ''                     
 # The prompt comes out through a pipe while the program still waits for
 # its input.
 prompt_first() {
-    local shown='' to from pid status
+    local shown to from pid status try
     skips 'prompt before input' && return
-    mkfifo "$work/to" "$work/from"
-    "${launcher[@]}" "$program" <"$work/to" >"$work/from" 2>"$work/err" &
-    pid=$!
-    exec {to}>"$work/to" {from}<"$work/from"
-    IFS= read -r -t 30 -N ${#prompt} shown <&$from
-    # A program that is gone by now must not take this script with it.
-    (trap '' PIPE && printf '10 3\n' >&$to) 2>/dev/null
-    exec {to}>&-
-    { printf '%s' "$shown"; cat; } <&$from >"$work/out"
-    exec {from}<&-
-    wait $pid
-    status=$?
+    for try in first second; do
+        shown=''
+        rm -f "$work/to" "$work/from"
+        mkfifo "$work/to" "$work/from"
+        "${launcher[@]}" "$program" <"$work/to" >"$work/from" 2>"$work/err" &
+        pid=$!
+        exec {to}>"$work/to" {from}<"$work/from"
+        IFS= read -r -t 30 -N ${#prompt} shown <&$from
+        # A program that is gone by now must not take this script with it.
+        (trap '' PIPE && printf '10 3\n' >&$to) 2>/dev/null
+        exec {to}>&-
+        { printf '%s' "$shown"; cat; } <&$from >"$work/out"
+        exec {from}<&-
+        wait $pid
+        status=$?
+        apart
+        if [ $try = second ] || ! not_started 'prompt before input'; then break; fi
+    done
     if [ "$shown" != "$prompt" ]; then
         echo "FAIL: prompt before input: no prompt while the program waited"
         failed=$((failed + 1))
@@ -342,10 +362,15 @@ prompt_first
 # Whatever follows the second number stays unread: even when the input
 # never ends, the run does once the answer is out.
 endless_input() {
+    local status try
     skips 'endless input after the numbers' && return
-    { printf '10 3\n'; yes; } 2>/dev/null |
-        timeout 60 "${launcher[@]}" "$program" >"$work/out" 2>"$work/err"
-    local status=${PIPESTATUS[1]}
+    for try in first second; do
+        { printf '10 3\n'; yes; } 2>/dev/null |
+            timeout 60 "${launcher[@]}" "$program" >"$work/out" 2>"$work/err"
+        status=${PIPESTATUS[1]}
+        apart
+        if [ $try = second ] || ! not_started 'endless input after the numbers'; then break; fi
+    done
     expect "$work/out.expected" "$(answer 3 1)"
     expect "$work/err.expected" ''
     verdict 'endless input after the numbers' "$status" 0
@@ -387,12 +412,9 @@ rest() {
     expect "$work/out.expected" "$3"
     printf '%b' "$6" >>"$work/out.expected"
     expect "$work/err.expected" "$4"
-    {
-        (launch "${7:-}")
-        echo $? >"$work/status"
-        cat
-    } <"$work/in" >"$work/out" 2>"$work/err"
-    verdict "$1" "$(cat "$work/status")" "$5"
+    attempt "$1" "${7:-}" true
+    cat "$work/rest" >>"$work/out"
+    verdict "$1" "$status" "$5"
 }
 
 printf -v blanks '%20000s' ''

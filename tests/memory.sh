@@ -14,12 +14,20 @@
 #
 # Anything else, an abort above all, fails it, and so does a largest
 # limit that does not give the answer.  It prints which limits gave what.
+# Without prlimit (util-linux) it runs nothing, says so, and ends with
+# status 77, which CTest takes for a test skipped.
 set -u
 export LC_ALL=C
 program=$1
 here=$(dirname "$0")
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
+
+# A file that is there but cannot run is no tool.
+if ! prlimit --version >/dev/null 2>&1; then
+    echo "skipped: the memory sweep: no prlimit found (util-linux)"
+    exit 77
+fi
 
 answer=$(cat "$here/ten-three.out"; echo .)
 answer=${answer%.}

@@ -4,7 +4,7 @@
 # Reads the version resource back from the built program and passes when
 # it is the one SOURCE.rc, the build's resource script, describes, every
 # string as written there, and when it gives VERSION (major.minor.patch)
-# as the file's and the product's version, in Italian.
+# as the file's and the product's version.
 set -u
 windres=$1 source=$2 program=$3 version=$4
 
@@ -16,6 +16,7 @@ if [ "$built" != "$described" ]; then
     diff <(echo "$described") <(echo "$built")
     status=1
 fi
+# The version, the one value that the build puts in the script.
 numbers="${version//./, }, 0"
 # The decompiled lines, without their indent.
 # shellcheck disable=SC2001 # the indent of each line, not of the whole
@@ -23,11 +24,8 @@ lines=$(sed 's/^[[:space:]]*//' <<<"$built")
 for line in \
     "FILEVERSION $numbers" \
     "PRODUCTVERSION $numbers" \
-    'LANGUAGE 16, 1' \
-    'BLOCK "041004B0"' \
     "VALUE \"FileVersion\", \"$version\"" \
-    "VALUE \"ProductVersion\", \"$version\"" \
-    'VALUE "Translation", 0x410, 1200'; do
+    "VALUE \"ProductVersion\", \"$version\""; do
     if ! grep -qxF "$line" <<<"$lines"; then
         echo "FAIL: the version resource has no line: $line"
         status=1
