@@ -166,11 +166,13 @@ apart() {
 
 # not_started NAME: whether, under Wine, the run just made, its status in
 # status and Wine's messages set apart, is one that Wine did not start:
-# it ended with nothing on either stream, which the program never does
-# when it has somewhere to write.  Tells so, with what Wine said.  Such
-# a run is tried once more; any other answer counts at once.
+# it ended, whatever its status, with nothing on either stream, which the
+# program never does when it has somewhere to write.  So does a run
+# whose wine server another process stops (wineserver -k) as it starts.
+# Tells so, with what Wine said.  Such a run is tried once more; any
+# other answer counts at once.
 not_started() {
-    if ! $under_wine || [ "$status" = 0 ] || [ -s "$work/out" ] || [ -s "$work/err" ]; then
+    if ! $under_wine || [ -s "$work/out" ] || [ -s "$work/err" ]; then
         return 1
     fi
     echo "retry: $1: Wine started no program (status $status, nothing on either stream); Wine said:"
