@@ -153,9 +153,10 @@ launch() {
 }
 
 # Wine's own messages, which it writes on the program's standard error:
-# its errors alone, kept apart from the program's (see attempt).
+# its errors alone, kept apart from the program's (see attempt).  Before
+# its first thread is up, a message has no thread number in front.
 $under_wine && export WINEDEBUG=-all,err+all
-wine_message='^([0-9a-f]{4,}:(err|fixme|warn|trace):|wine: )'
+wine_message='^(([0-9a-f]{4,}:)?(err|fixme|warn|trace):|wine: )'
 # apart: under Wine, moves Wine's messages from err into wine.
 apart() {
     $under_wine || return 0
@@ -167,9 +168,13 @@ apart() {
 # not_started NAME: whether, under Wine, the run just made, its status in
 # status and Wine's messages set apart, is one that Wine did not start:
 # it ended, whatever its status, with nothing on either stream, which the
-# program never does when it has somewhere to write.  So does a run
-# whose wine server another process stops (wineserver -k) as it starts.
-# Tells so, with what Wine said.  Such a run is tried once more; any
+# program never does when it has somewhere to write.  Seen: now and
+# then, at random, Wine cannot map its shared user data at the fixed
+# address it needs, which something else already holds ("err:virtual:
+# virtual_alloc_first_teb wine: failed to map the shared user data:
+# c0000018"), and ends with status 1; and a run whose wine server
+# another process stops (wineserver -k) as it starts.  Tells so, with
+# what Wine said.  Such a run is tried once more; any
 # other answer counts at once.
 not_started() {
     if ! $under_wine || [ -s "$work/out" ] || [ -s "$work/err" ]; then

@@ -16,7 +16,8 @@ Windows build under Wine in tmux, whose screen it reads back: Wine's
 console draws on the terminal itself.  Started straight from the
 terminal, the program has that console to itself, as after a double
 click on Windows, and must wait for Enter before it ends; under cmd /c,
-which shares it, it must not.
+which shares it, it must not.  A run that Wine did not start, which ends
+before the prompt is out, is said and tried once more.
 
 Each wait has a time limit.  The one fixed sleep is the time in which a
 program that must wait for Enter has to be seen still waiting.
@@ -96,6 +97,12 @@ HANGUPS = [
 
 class Failure(Exception):
     pass
+
+
+class NotStarted(Failure):
+    """A run that Wine did not start: it ended, with a status other than
+    0, before its prompt was out, which the program never does where it
+    can write (tests/cases.sh says what Wine says of such a run)."""
 
 
 def spawn(command, errors=None):
@@ -329,9 +336,17 @@ def under_wine(wine64, program):
             tmux + ["display-message", "-p", "-t", "dialogue", f"#{{{field}}}"],
             check=True, capture_output=True, text=True).stdout.strip()
 
-    def wait(what, done):
+    def wait(what, done, ended=None, shown=None):
+        """Waits until done().  With ended, where the run writes its exit
+        status, and shown, which tells whether the prompt is out: a run
+        that has ended before it is one that Wine did not start."""
         deadline = time.monotonic() + LIMIT
         while not done():
+            if ended and has_ended(ended) and not shown():
+                with open(ended, encoding="ascii") as file:
+                    status = file.read().strip()
+                if status != "0":
+                    raise NotStarted(f"Wine started no program (status {status}); the screen shows {screen()!r}")
             if time.monotonic() > deadline:
                 raise Failure(f"after {LIMIT} s, no {what}; the screen shows {screen()!r}")
             time.sleep(0.05)
@@ -367,13 +382,17 @@ def under_wine(wine64, program):
         finally:
             os.close(terminal)
 
+    def prompt_shown():
+        return any(line.startswith(PROMPT.rstrip()) for line in screen())
+
     def has_ended(ended):
         return os.path.exists(ended) and os.path.getsize(ended) > 0
 
-    def finish(ended, expected, status):
-        """Waits for the end, with expected on the screen, and checks the status."""
+    def finish(ended, expected, status, shown=None):
+        """Waits for the end, with expected on the screen, and checks the
+        status; shown, if given, as for wait."""
         wait("end of the program", lambda: has_ended(ended))
-        wait(f"screen {expected!r}", lambda: screen() == expected)
+        wait(f"screen {expected!r}", lambda: screen() == expected, shown and ended, shown)
         with open(ended, encoding="ascii") as file:
             got = file.read().strip()
         if got != str(status):
@@ -383,7 +402,7 @@ def under_wine(wine64, program):
         # Wine's drive Z: is the root of the Unix file system.
         started = [wine64, "cmd", "/c", "Z:" + program.replace("/", "\\")] if through_cmd else [wine64, program]
         ended = launch(started, scratch)
-        wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up())
+        wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up(), ended, prompt_shown)
         keys(typed, "Enter")
         expected = [PROMPT + typed.rstrip("\r")] + answer_lines
         if not through_cmd:
@@ -401,7 +420,7 @@ def under_wine(wine64, program):
         out = os.path.join(scratch, "out")
         ended = launch([wine64, program], scratch, f" >{shlex.quote(out)}")
         wait("prompt in the file", lambda: os.path.exists(out) and os.path.getsize(out) == len(PROMPT)
-             and console_up())
+             and console_up(), ended, lambda: os.path.exists(out) and os.path.getsize(out) > 0)
         keys("10 3", "Enter")
         finish(ended, ["10 3"], 0)
         with open(out, "rb") as file:
@@ -414,7 +433,7 @@ def under_wine(wine64, program):
     def errors_to_file(scratch):
         errors = os.path.join(scratch, "err")
         ended = launch([wine64, program], scratch, f" 2>{shlex.quote(errors)}")
-        wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up())
+        wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up(), ended, prompt_shown)
         keys("10 3", "Enter")
         finish(ended, [PROMPT + "10 3", "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0)
         if os.path.getsize(errors) != 0:
@@ -425,22 +444,30 @@ def under_wine(wine64, program):
         with open(numbers, "w", encoding="ascii") as file:
             file.write("10 3\n")
         ended = launch([wine64, program], scratch, f" <{shlex.quote(numbers)}")
-        finish(ended, [PROMPT + "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0)
+        finish(ended, [PROMPT + "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0, prompt_shown)
 
-    def in_scratch(case, *args):
-        # A tmux server of its own for each case: one just killed may
-        # still hold its socket.
-        tmux[2] = f"biglietti-test-{os.getpid()}-{next(servers)}"
-        with tempfile.TemporaryDirectory() as scratch:
-            try:
-                case(scratch, *args)
-            finally:
-                subprocess.run(tmux + ["kill-server"], check=False)
+    def in_scratch(name, case, *args):
+        """Runs the case, once more if Wine did not start the program."""
+        for attempt in ("first", "second"):
+            # A tmux server of its own for each run: one just killed may
+            # still hold its socket.
+            tmux[2] = f"biglietti-test-{os.getpid()}-{next(servers)}"
+            with tempfile.TemporaryDirectory() as scratch:
+                try:
+                    case(scratch, *args)
+                    return
+                except NotStarted as failure:
+                    if attempt == "second":
+                        raise
+                    print(f"retry: {name}: {failure}")
+                finally:
+                    subprocess.run(tmux + ["kill-server"], check=False)
 
-    cases = [(name, lambda args=args: in_scratch(dialogue, *args)) for name, *args in WINE_CASES]
-    cases += [("a window of its own, standard output to a file", lambda: in_scratch(output_to_file)),
-              ("a window of its own, standard input from a file", lambda: in_scratch(input_from_file)),
-              ("a window of its own, standard error to a file", lambda: in_scratch(errors_to_file))]
+    cases = [(name, lambda name=name, args=args: in_scratch(name, dialogue, *args)) for name, *args in WINE_CASES]
+    cases += [(name, lambda name=name, case=case: in_scratch(name, case)) for name, case in [
+        ("a window of its own, standard output to a file", output_to_file),
+        ("a window of its own, standard input from a file", input_from_file),
+        ("a window of its own, standard error to a file", errors_to_file)]]
     return run_all(cases)
 
 
