@@ -174,8 +174,8 @@ apart() {
 # virtual_alloc_first_teb wine: failed to map the shared user data:
 # c0000018"), and ends with status 1; and a run whose wine server
 # another process stops (wineserver -k) as it starts.  Tells so, with
-# what Wine said.  Such a run is tried once more; any
-# other answer counts at once.
+# what Wine said.  Such a run is tried once more; any other answer
+# counts at once.
 not_started() {
     if ! $under_wine || [ -s "$work/out" ] || [ -s "$work/err" ]; then
         return 1
