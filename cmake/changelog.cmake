@@ -16,7 +16,8 @@
 # changes.
 #
 # Run as a script, cmake -P cmake/changelog.cmake prints the newest
-# entry's version and epoch, for tools/packages.
+# entry's version and epoch, the copyright years and the number of the
+# entry's items, for tools/packages.
 
 set(changelog_md ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
 if(NOT CMAKE_SCRIPT_MODE_FILE)
@@ -120,8 +121,10 @@ if(newest_year GREATER BIGLIETTI_COPYRIGHT_YEARS)
     string(APPEND BIGLIETTI_COPYRIGHT_YEARS -${newest_year})
 endif()
 if(CMAKE_SCRIPT_MODE_FILE)
+    string(REGEX MATCHALL "(^|\n)  \\* " items "${changelog_text_0}")
+    list(LENGTH items item_count)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo
-        "${BIGLIETTI_RELEASE_VERSION} ${BIGLIETTI_RELEASE_EPOCH}")
+        "${BIGLIETTI_RELEASE_VERSION} ${BIGLIETTI_RELEASE_EPOCH} ${BIGLIETTI_COPYRIGHT_YEARS} ${item_count}")
 endif()
 
 function(biglietti_debian_changelog file maintainer)
