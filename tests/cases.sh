@@ -154,9 +154,11 @@ launch() {
 
 # Wine's own messages, which it writes on the program's standard error:
 # its errors alone, kept apart from the program's (see attempt).  Before
-# its first thread is up, a message has no thread number in front.
+# its first thread is up, a message has no thread number in front.  The
+# fontconfig inside Wine says so, now and then, when the small file's
+# limit stops it writing its cache.
 $under_wine && export WINEDEBUG=-all,err+all
-wine_message='^(([0-9a-f]{4,}:)?(err|fixme|warn|trace):|wine: )'
+wine_message='^(([0-9a-f]{4,}:)?(err|fixme|warn|trace):|wine: )|: write cache: '
 # apart: under Wine, moves Wine's messages from err into wine.
 apart() {
     $under_wine || return 0
@@ -165,22 +167,18 @@ apart() {
     mv "$work/err.program" "$work/err"
 }
 
-# not_started NAME: whether, under Wine, the run just made, its status in
-# status and Wine's messages set apart, is one that Wine did not start:
-# it ended, whatever its status, with nothing on either stream, which the
-# program never does when it has somewhere to write.  Seen: now and
+# not_started NAME: whether, under Wine, the run just made is one that
+# Wine could not start, as Wine's own messages, set apart, say: now and
 # then, at random, Wine cannot map its shared user data at the fixed
 # address it needs, which something else already holds ("err:virtual:
 # virtual_alloc_first_teb wine: failed to map the shared user data:
-# c0000018"), and ends with status 1; and a run whose wine server
-# another process stops (wineserver -k) as it starts.  Tells so, with
-# what Wine said.  Such a run is tried once more; any other answer
-# counts at once.
+# c0000018").  Tells so, with what Wine said.  Such a run is tried once
+# more; any other run counts as it is, a silent one too.
 not_started() {
-    if ! $under_wine || [ -s "$work/out" ] || [ -s "$work/err" ]; then
+    if ! $under_wine || ! grep -q 'failed to map the shared user data' "$work/wine"; then
         return 1
     fi
-    echo "retry: $1: Wine started no program (status $status, nothing on either stream); Wine said:"
+    echo "retry: $1: Wine could not start the program (status $status); Wine said:"
     sed 's/^/  /' "$work/wine"
 }
 

@@ -16,8 +16,9 @@ Windows build under Wine in tmux, whose screen it reads back: Wine's
 console draws on the terminal itself.  Started straight from the
 terminal, the program has that console to itself, as after a double
 click on Windows, and must wait for Enter before it ends; under cmd /c,
-which shares it, it must not.  A run that Wine did not start, which ends
-before the prompt is out, is said and tried once more.
+which shares it, it must not.  A run that Wine says it could not start
+is said and tried once more; any other run that ends before its prompt
+fails.
 
 Each wait has a time limit.  The one fixed sleep is the time in which a
 program that must wait for Enter has to be seen still waiting.
@@ -27,6 +28,7 @@ import functools
 import itertools
 import os
 import pty
+import re
 import select
 import shlex
 import signal
@@ -100,9 +102,16 @@ class Failure(Exception):
 
 
 class NotStarted(Failure):
-    """A run that Wine did not start: it ended, with a status other than
-    0, before its prompt was out, which the program never does where it
-    can write (tests/cases.sh says what Wine says of such a run)."""
+    """A run that Wine could not start, as Wine's own error lines say."""
+
+
+# What Wine says of a run that it could not start: now and then, at
+# random, it cannot map its shared user data at the fixed address it
+# needs, which something else already holds.  tests/cases.sh goes by the
+# same words.
+NOT_STARTED = "failed to map the shared user data"
+# Wine's own messages, on the screen among the program's.
+WINE_MESSAGE = re.compile(r"^(([0-9a-f]{4,}:)?(err|fixme|warn|trace):|wine: )")
 
 
 def spawn(command, errors=None):
@@ -322,11 +331,14 @@ def under_wine(wine64, program):
     tmux = ["tmux", "-L", "", "-f", "/dev/null"]  # the server's name is each case's
     servers = itertools.count()
 
-    def screen():
+    def screen(wine=False):
+        """The lines on the screen, Wine's own messages left out; or,
+        with wine, those alone."""
         lines = subprocess.run(
             tmux + ["capture-pane", "-p", "-S", "-", "-t", "dialogue"],
             check=True, capture_output=True, text=True).stdout.splitlines()
-        lines = [line.rstrip() for line in lines if not line.startswith("Pane is dead")]
+        lines = [line.rstrip() for line in lines
+                 if not line.startswith("Pane is dead") and bool(WINE_MESSAGE.match(line)) == wine]
         while lines and not lines[-1]:
             lines.pop()
         return lines
@@ -339,14 +351,18 @@ def under_wine(wine64, program):
     def wait(what, done, ended=None, shown=None):
         """Waits until done().  With ended, where the run writes its exit
         status, and shown, which tells whether the prompt is out: a run
-        that has ended before it is one that Wine did not start."""
+        that has ended before it failed, and is one that Wine could not
+        start if Wine says so."""
         deadline = time.monotonic() + LIMIT
         while not done():
             if ended and has_ended(ended) and not shown():
                 with open(ended, encoding="ascii") as file:
                     status = file.read().strip()
-                if status != "0":
-                    raise NotStarted(f"Wine started no program (status {status}); the screen shows {screen()!r}")
+                said = screen(wine=True)
+                if any(NOT_STARTED in line for line in said):
+                    raise NotStarted(f"Wine could not start the program (status {status}); Wine said {said!r}")
+                raise Failure(f"the program ended before its prompt, with status {status}; "
+                              f"the screen shows {screen()!r}, and Wine said {said!r}")
             if time.monotonic() > deadline:
                 raise Failure(f"after {LIMIT} s, no {what}; the screen shows {screen()!r}")
             time.sleep(0.05)
@@ -362,7 +378,8 @@ def under_wine(wine64, program):
         which stays."""
         ended = os.path.join(scratch, "status")
         command = " ".join(shlex.quote(word) for word in
-                           ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}", "WINEDEBUG=-all", *started])
+                           ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}", "WINEDEBUG=-all,err+all",
+                            *started])
         command += f"{redirect}; echo $? >{shlex.quote(ended)}"
         env = dict(os.environ, TERM="xterm-256color")
         subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "dialogue"],
@@ -428,8 +445,8 @@ def under_wine(wine64, program):
         if written != PROMPT + answer(3, 1):
             raise Failure(f"standard output holds {written!r}")
 
-    # Where the wait would say so goes elsewhere: the window waited, and
-    # said nothing.
+    # Where the wait would say so goes elsewhere: the window must not wait,
+    # as it would say nothing.
     def errors_to_file(scratch):
         errors = os.path.join(scratch, "err")
         ended = launch([wine64, program], scratch, f" 2>{shlex.quote(errors)}")
@@ -447,7 +464,7 @@ def under_wine(wine64, program):
         finish(ended, [PROMPT + "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0, prompt_shown)
 
     def in_scratch(name, case, *args):
-        """Runs the case, once more if Wine did not start the program."""
+        """Runs the case, once more if Wine could not start the program."""
         for attempt in ("first", "second"):
             # A tmux server of its own for each run: one just killed may
             # still hold its socket.
