@@ -48,6 +48,11 @@ foreach(file IN LISTS linked)
     endif()
     execute_process(COMMAND ${DPKG_QUERY} --search ${path}
         OUTPUT_VARIABLE found RESULT_VARIABLE status ERROR_QUIET)
+    # dpkg may know a file of /usr/lib as /lib's, from before /usr was merged.
+    if(NOT status EQUAL 0 AND path MATCHES "^/usr(/.*)")
+        execute_process(COMMAND ${DPKG_QUERY} --search ${CMAKE_MATCH_1}
+            OUTPUT_VARIABLE found RESULT_VARIABLE status ERROR_QUIET)
+    endif()
     if(NOT status EQUAL 0 OR NOT found MATCHES "^([^:, ]+(:[a-z0-9]+)?): ")
         message(FATAL_ERROR "${path}, linked into the program, is in no Debian package: "
             "the notice cannot name its licence")

@@ -3,13 +3,12 @@
 # standard input it is given and the standard output, standard error and
 # exit status it must give back, byte for byte.
 #
-# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... [--skip PATTERN]... PROGRAM
+# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... PROGRAM
 #
 # The --launcher words go before PROGRAM on its command line (valgrind,
 # wine64, qemu-aarch64).  With --eol crlf every line break the program
 # writes must be CR LF, as a Windows console's text mode writes it.
-# A case whose name matches a --skip pattern (as in [[ ]]) is not run; the
-# cases that a launcher cannot set up, and those that need a tool
+# The cases that a launcher cannot set up, and those that need a tool
 # this machine lacks (prlimit, python3), are left out here, below, each
 # named with the reason.
 
@@ -18,22 +17,33 @@ export LC_ALL=C
 
 eol=lf
 launcher=()
-skip=()
-why=() # why each skip pattern is there, as the output tells it
+skip=() # patterns, as in [[ ]], of the names of the cases left out
+why=()  # why each is left out, as the output tells it
 while [ $# -gt 1 ]; do
     case $1 in
     --eol) eol=$2 ;;
     --launcher) launcher+=("$2") ;;
-    --skip) skip+=("$2") why+=("left out by --skip") ;;
     *) break ;;
     esac
     shift 2
 done
 if [ $# -ne 1 ] || [[ $eol != @(lf|crlf) ]]; then
-    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... [--skip PATTERN]... PROGRAM" >&2
+    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... PROGRAM" >&2
     exit 2
 fi
 program=$1
+# A program that is not there, or cannot run, fails every row alike: it
+# is told at once, in one line.
+if [ ! -f "$program" ]; then
+    echo "$0: $program: no such program" >&2
+    exit 2
+elif [ ${#launcher[@]} -eq 0 ] && [ ! -x "$program" ]; then
+    echo "$0: $program: cannot run: it is not executable" >&2
+    exit 2
+elif [ ${#launcher[@]} -gt 0 ] && ! command -v "${launcher[0]}" >/dev/null; then
+    echo "$0: ${launcher[0]}: no such launcher, to run $program" >&2
+    exit 2
+fi
 
 # What the launchers cannot set up, for CTest and for a run by hand alike.
 under_wine=false
@@ -206,7 +216,7 @@ attempt() {
 skips() {
     local i
     for i in "${!skip[@]}"; do
-        # shellcheck disable=SC2053 # a --skip is a pattern
+        # shellcheck disable=SC2053 # each is a pattern
         if [[ $1 == ${skip[$i]} ]]; then
             echo "skipped: $1: ${why[$i]}"
             skipped=$((skipped + 1))

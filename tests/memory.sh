@@ -12,8 +12,12 @@
 #   output, status 1;
 # - the answer, ten-three.out, status 0.
 #
-# Anything else, an abort above all, fails it, and so does a largest
-# limit that does not give the answer.  It prints which limits gave what.
+# Anything else, an abort above all, fails it.  So do outcomes out of
+# that order, from the smallest limit up: failures to start, then the
+# message, then the answer, with at least one limit that gives the
+# message and the largest that gives the answer.  A program killed where
+# it should say that memory ran out would pass each run alone.  It
+# prints which limits gave what.
 # Without prlimit (util-linux) it runs nothing, says so, and ends with
 # status 77, which CTest takes for a test skipped.
 set -u
@@ -35,6 +39,16 @@ no_memory=$'Errore: memoria esaurita.\n'
 
 failed=0
 outcome='' from=0 last=''
+# The order of the outcomes: each run's rank is at least the last one's.
+rank=0 messages=0
+# in_order KIB RANK: fails a run whose outcome comes before the last one's.
+in_order() {
+    if [ "$2" -lt "$rank" ]; then
+        echo "FAIL: $1 KiB: a failure to start, or the message, above a limit that gave more"
+        failed=$((failed + 1))
+    fi
+    rank=$2
+}
 # tell KIB OUTCOME: prints a line for each run of limits with one outcome.
 tell() {
     if [ "$2" != "$outcome" ]; then
@@ -53,12 +67,17 @@ for kib in $(seq 96 8 600); do
     out=${out%.} err=${err%.}
     if [ "$status" = 0 ] && [ "$out" = "$answer" ] && [ -z "$err" ]; then
         tell "$kib" "the answer"
+        in_order "$kib" 2
     elif [ "$status" = 1 ] && [ -z "$out" ] && [ "$err" = "$no_memory" ]; then
         tell "$kib" "the message"
+        in_order "$kib" 1
+        messages=$((messages + 1))
     elif [ "$status" = 127 ] && [ -z "$out" ] && [[ $err != *Errore* ]]; then
         tell "$kib" "not loaded"
+        in_order "$kib" 0
     elif [ "$status" = $((128 + 11)) ] && [ -z "$out" ] && [ -z "$err" ]; then
         tell "$kib" "killed by SIGSEGV before main"
+        in_order "$kib" 0
     else
         tell "$kib" "FAIL"
         echo "FAIL: $kib KiB: status $status, stdout ${out@Q}, stderr ${err@Q}"
@@ -69,6 +88,10 @@ tell end ''
 
 if [ "$status" != 0 ]; then
     echo "FAIL: the largest limit, 600 KiB, did not give the answer"
+    failed=$((failed + 1))
+fi
+if [ "$messages" -eq 0 ]; then
+    echo "FAIL: no limit gave the message"
     failed=$((failed + 1))
 fi
 echo "$((failed == 0)) passed, $((failed != 0)) failed"
