@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: memory.sh PROGRAM
+# usage: memory.sh [--no-message] PROGRAM
 #
 # Runs PROGRAM on "10 3" (ten-three.in, beside this script) under every
 # data limit (prlimit --data) from 96 KiB to 600 KiB, in steps of 8 KiB,
@@ -16,12 +16,19 @@
 # that order, from the smallest limit up: failures to start, then the
 # message, then the answer, with at least one limit that gives the
 # message and the largest that gives the answer.  A program killed where
-# it should say that memory ran out would pass each run alone.  It
-# prints which limits gave what.
+# it should say that memory ran out would pass each run alone.  With
+# --no-message, no limit need give the message: linked with libc++, the
+# program asks for no memory that the limit can deny once it runs (seen
+# at every limit, 1 KiB apart).  It prints which limits gave what.
 # Without prlimit (util-linux) it runs nothing, says so, and ends with
 # status 77, which CTest takes for a test skipped.
 set -u
 export LC_ALL=C
+needs_message=true
+if [ "${1:-}" = --no-message ]; then
+    needs_message=false
+    shift
+fi
 program=$1
 here=$(dirname "$0")
 work=$(mktemp -d) || exit 2
@@ -90,7 +97,7 @@ if [ "$status" != 0 ]; then
     echo "FAIL: the largest limit, 600 KiB, did not give the answer"
     failed=$((failed + 1))
 fi
-if [ "$messages" -eq 0 ]; then
+if $needs_message && [ "$messages" -eq 0 ]; then
     echo "FAIL: no limit gave the message"
     failed=$((failed + 1))
 fi
