@@ -110,7 +110,10 @@ class NotStarted(Failure):
 # needs, which something else already holds.  tests/cases.sh goes by the
 # same words.
 NOT_STARTED = "failed to map the shared user data"
-# Wine's own messages, on the screen among the program's.
+# Wine's own messages, on the screen among the program's: the errors of
+# the one part of Wine that says so, and no others, which would fill the
+# screen; its lines are read joined, as wrapped at the pane's width.
+WINE_CHANNELS = "-all,err+virtual"
 WINE_MESSAGE = re.compile(r"^(([0-9a-f]{4,}:)?(err|fixme|warn|trace):|wine: )")
 
 
@@ -332,10 +335,10 @@ def under_wine(wine64, program):
     servers = itertools.count()
 
     def screen(wine=False):
-        """The lines on the screen, Wine's own messages left out; or,
-        with wine, those alone."""
+        """The lines on the screen, wrapped ones joined, Wine's own
+        messages left out; or, with wine, those alone."""
         lines = subprocess.run(
-            tmux + ["capture-pane", "-p", "-S", "-", "-t", "dialogue"],
+            tmux + ["capture-pane", "-p", "-J", "-S", "-", "-t", "dialogue"],
             check=True, capture_output=True, text=True).stdout.splitlines()
         lines = [line.rstrip() for line in lines
                  if not line.startswith("Pane is dead") and bool(WINE_MESSAGE.match(line)) == wine]
@@ -348,17 +351,21 @@ def under_wine(wine64, program):
             tmux + ["display-message", "-p", "-t", "dialogue", f"#{{{field}}}"],
             check=True, capture_output=True, text=True).stdout.strip()
 
-    def wait(what, done, ended=None, shown=None):
+    def wait(what, done, ended=None, shown=None, errors=None):
         """Waits until done().  With ended, where the run writes its exit
         status, and shown, which tells whether the prompt is out: a run
         that has ended before it failed, and is one that Wine could not
-        start if Wine says so."""
+        start if Wine says so: on the screen, or in errors, the file that
+        its standard error went to, if any."""
         deadline = time.monotonic() + LIMIT
         while not done():
             if ended and has_ended(ended) and not shown():
                 with open(ended, encoding="ascii") as file:
                     status = file.read().strip()
                 said = screen(wine=True)
+                if errors and os.path.exists(errors):
+                    with open(errors, encoding="utf-8", errors="replace") as file:
+                        said += [line.rstrip() for line in file if WINE_MESSAGE.match(line)]
                 if any(NOT_STARTED in line for line in said):
                     raise NotStarted(f"Wine could not start the program (status {status}); Wine said {said!r}")
                 raise Failure(f"the program ended before its prompt, with status {status}; "
@@ -378,8 +385,8 @@ def under_wine(wine64, program):
         which stays."""
         ended = os.path.join(scratch, "status")
         command = " ".join(shlex.quote(word) for word in
-                           ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}", "WINEDEBUG=-all,err+all",
-                            *started])
+                           ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}",
+                            f"WINEDEBUG={WINE_CHANNELS}", *started])
         command += f"{redirect}; echo $? >{shlex.quote(ended)}"
         env = dict(os.environ, TERM="xterm-256color")
         subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "dialogue"],
@@ -450,7 +457,7 @@ def under_wine(wine64, program):
     def errors_to_file(scratch):
         errors = os.path.join(scratch, "err")
         ended = launch([wine64, program], scratch, f" 2>{shlex.quote(errors)}")
-        wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up(), ended, prompt_shown)
+        wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up(), ended, prompt_shown, errors)
         keys("10 3", "Enter")
         finish(ended, [PROMPT + "10 3", "Ad ogni ragazzo spettano 3 biglietti", "e ne avanzano 1"], 0)
         if os.path.getsize(errors) != 0:
