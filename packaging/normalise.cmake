@@ -62,31 +62,37 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         run(touch -d @${epoch} ${tree}/DEBIAN/control)
         file(REMOVE ${package})
         run(dpkg-deb --root-owner-group -Zgzip -z9 --build ${tree} ${package})
-    elseif(package MATCHES "\\.tar\\.gz$")
-        members(listed tar -tzf ${package})
-        run(tar -xzf ${package} -C ${tree})
+    elseif(package MATCHES "\\.(tar\\.gz|zip)$")
+        set(zip FALSE)
+        if(package MATCHES "\\.zip$")
+            set(zip TRUE)
+        endif()
+        if(zip)
+            members(listed unzip -Z1 ${package})
+            run(unzip -q ${package} -d ${tree})
+        else()
+            members(listed tar -tzf ${package})
+            run(tar -xzf ${package} -C ${tree})
+        endif()
         settle(${tree})
-        string(REPLACE ";" "\n" list "${listed}\n")
-        file(WRITE ${tree}.list "${list}")
-        execute_process(
-            COMMAND tar --create --format=gnu --owner=0 --group=0 --numeric-owner
-                --mtime=@${epoch} --no-recursion --verbatim-files-from
-                -C ${tree} --files-from=${tree}.list
-            COMMAND gzip -9n
-            OUTPUT_FILE ${package} COMMAND_ERROR_IS_FATAL ANY)
-        file(REMOVE ${tree}.list)
-    elseif(package MATCHES "\\.zip$")
-        members(listed unzip -Z1 ${package})
-        run(unzip -q ${package} -d ${tree})
-        settle(${tree})
+        # The same members, in the order of their names, for the archiver.
         string(REPLACE ";" "\n" list "${listed}\n")
         file(WRITE ${tree}.list "${list}")
         file(REMOVE ${package})
-        # A .zip holds local times: the time zone is UTC's for all.  -X
-        # leaves out the owner and the times beside the DOS time.
-        execute_process(
-            COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 zip -X -9 -q -@ ${package}
-            INPUT_FILE ${tree}.list WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
+        if(zip)
+            # A .zip holds local times: the time zone is UTC's for all.  -X
+            # leaves out the owner and the times beside the DOS time.
+            execute_process(
+                COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 zip -X -9 -q -@ ${package}
+                INPUT_FILE ${tree}.list WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
+        else()
+            execute_process(
+                COMMAND tar --create --format=gnu --owner=0 --group=0 --numeric-owner
+                    --mtime=@${epoch} --no-recursion --verbatim-files-from
+                    -C ${tree} --files-from=${tree}.list
+                COMMAND gzip -9n
+                OUTPUT_FILE ${package} COMMAND_ERROR_IS_FATAL ANY)
+        endif()
         file(REMOVE ${tree}.list)
     else()
         message(FATAL_ERROR "${package}: no way to make it again is known here")
