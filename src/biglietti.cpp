@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <locale>
 #include <new>
 #include <string>
 #ifdef _WIN32
@@ -92,11 +93,23 @@ bool skip_byte_order_mark()
     return true;
 }
 
+// Whether next, peeked right after a number, goes on with that number's
+// characters: anything but white space and the end of the input.
+bool goes_on(std::char_traits<char>::int_type next)
+{
+    return !ends_input(next) &&
+           !std::isspace(std::char_traits<char>::to_char_type(next), std::cin.getloc());
+}
+
 // Reads one whole number into value, after any white space, or says why
 // it cannot; what names the number in the message.  A read error is told
-// as such, in the middle of a number too.
-bool read_number(std::int32_t &value, const char *what)
+// as such, in the middle of a number too.  before names the number read
+// just before, if any: where this one has no digit and what stands in its
+// place goes on from that number's last digit, as in 10.5 or 10abc, that
+// number is the one that is not whole.
+bool read_number(std::int32_t &value, const char *what, const char *before = nullptr)
 {
+    const bool glued = before != nullptr && goes_on(std::cin.peek());
     const auto next = (std::cin >> std::ws).peek();
     if (std::cin >> value)
         return true;
@@ -104,8 +117,11 @@ bool read_number(std::int32_t &value, const char *what)
         return fail("lettura non riuscita.");
     if (ends_input(next))
         return fail("manca ", what, ".");
-    // 0 where no digit follows the sign, the nearest limit where it does not fit
-    return fail(what, value == 0 ? not_whole : out_of_range);
+    // The nearest limit where the number does not fit, 0 where no digit
+    // follows the sign.
+    if (value != 0)
+        return fail(what, out_of_range);
+    return fail(glued ? before : what, not_whole);
 }
 
 // The dialogue: the prompt, the two numbers, the division and the answer.
@@ -119,7 +135,7 @@ bool share_tickets()
     std::int32_t tickets = 0;
     std::int32_t children = 0;
     if (!skip_byte_order_mark() || !read_number(tickets, "il numero di biglietti") ||
-        !read_number(children, "il numero di ragazzi"))
+        !read_number(children, "il numero di ragazzi", "il numero di biglietti"))
         return false;
     if (children == 0)
         return fail("il numero di ragazzi deve essere diverso da zero.");

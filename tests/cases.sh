@@ -3,11 +3,16 @@
 # standard input it is given and the standard output, standard error and
 # exit status it must give back, byte for byte.
 #
-# usage: cases.sh [--eol lf|crlf] [--launcher WORD]... PROGRAM
+# usage: cases.sh [--eol lf|crlf] [--locale NAME] [--launcher WORD]... PROGRAM
 #
 # The --launcher words go before PROGRAM on its command line (valgrind,
 # wine64, qemu-aarch64).  With --eol crlf every line break the program
-# writes must be CR LF, as a Windows console's text mode writes it.
+# writes must be CR LF, as a Windows console's text mode writes it.  The
+# program runs in the C locale; with --locale, in NAME, set in every
+# variable that a C or C++ library reads it from, and every byte must be
+# the same: a locale such as it_IT.UTF-8, which groups the digits and
+# has a decimal comma, would show a program that writes its numbers as
+# the user's locale does.
 # The cases that a launcher cannot set up, and those that need a tool
 # this machine lacks (prlimit, python3), are left out here, below, each
 # named with the reason.
@@ -16,19 +21,21 @@ set -u
 export LC_ALL=C
 
 eol=lf
+locale=C
 launcher=()
 skip=() # patterns, as in [[ ]], of the names of the cases left out
 why=()  # why each is left out, as the output tells it
 while [ $# -gt 1 ]; do
     case $1 in
     --eol) eol=$2 ;;
+    --locale) locale=$2 ;;
     --launcher) launcher+=("$2") ;;
     *) break ;;
     esac
     shift 2
 done
 if [ $# -ne 1 ] || [[ $eol != @(lf|crlf) ]]; then
-    echo "usage: $0 [--eol lf|crlf] [--launcher WORD]... PROGRAM" >&2
+    echo "usage: $0 [--eol lf|crlf] [--locale NAME] [--launcher WORD]... PROGRAM" >&2
     exit 2
 fi
 program=$1
@@ -42,6 +49,9 @@ elif [ ${#launcher[@]} -eq 0 ] && [ ! -x "$program" ]; then
     exit 2
 elif [ ${#launcher[@]} -gt 0 ] && ! command -v "${launcher[0]}" >/dev/null; then
     echo "$0: ${launcher[0]}: no such launcher, to run $program" >&2
+    exit 2
+elif [ -n "$(LC_ALL=$locale locale 2>&1 >/dev/null)" ]; then
+    echo "$0: $locale: no such locale on this machine (locale -a lists them)" >&2
     exit 2
 fi
 
@@ -72,6 +82,13 @@ if ! python3 -c '' >/dev/null 2>&1; then
     why+=("no python3 found, to set a pipe not to wait")
 fi
 
+# The program's locale, for the program alone, before any launcher.
+locale_variables=()
+for variable in LC_ALL LANG LC_CTYPE LC_NUMERIC LC_MESSAGES; do
+    locale_variables+=("$variable=$locale")
+done
+launcher=(env "${locale_variables[@]}" "${launcher[@]}")
+
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 passed=0
@@ -93,10 +110,12 @@ read_failed='Errore: lettura non riuscita.\n'
 
 # A Ctrl+Z byte ends a Windows program's input, where its line breaks are
 # CR LF; elsewhere it is a character like any other, and no number.
+# Right after the digits of the tickets, the byte goes on with that
+# number, which is then the one that is not whole.
 if [ "$eol" = crlf ]; then
-    ctrl_z_tickets=$no_tickets ctrl_z_children=$no_children
+    ctrl_z_tickets=$no_tickets ctrl_z_children=$no_children ctrl_z_glued=$no_children
 else
-    ctrl_z_tickets=$bad_tickets ctrl_z_children=$bad_children
+    ctrl_z_tickets=$bad_tickets ctrl_z_children=$bad_children ctrl_z_glued=$bad_tickets
 fi
 
 printf -v nines '%10000s' ''
@@ -286,7 +305,7 @@ row 'only white space'            ' \t\n\n'              "$prompt"              
 # A Ctrl+Z ends the input on Windows only; see ctrl_z_tickets.
 row 'Ctrl+Z alone'                '\x1a'                 "$prompt"                   "$ctrl_z_tickets" 1
 row 'Ctrl+Z before the tickets'   '\x1a10 3\r\n'         "$prompt"                   "$ctrl_z_tickets" 1
-row 'Ctrl+Z right after tickets'  '10\x1a3\r\n'          "$prompt"                   "$ctrl_z_children" 1
+row 'Ctrl+Z right after tickets'  '10\x1a3\r\n'          "$prompt"                   "$ctrl_z_glued" 1
 row 'Ctrl+Z on a line of its own' '10\r\n\x1a\r\n3\r\n'  "$prompt"                   "$ctrl_z_children" 1
 row 'Ctrl+Z after the children'   '10 3\x1a\r\n'         "$(answer 3 1)"             ''              0
 row 'only the tickets'            '10'                   "$prompt"                   "$no_children"  1
@@ -306,7 +325,8 @@ row 'byte-order mark, line break' '\357\273\277\r\n10\r\n3\r\n' "$(answer 3 1)" 
 row 'byte-order mark and no more' '\357\273\277'          "$prompt"                   "$no_tickets"   1
 row 'byte-order mark after blank' ' \357\273\27710 3\n'    "$prompt"                   "$bad_tickets"  1
 row 'two byte-order marks'        '\357\273\277\357\273\27710 3\n' "$prompt"            "$bad_tickets"  1
-row 'byte-order mark for children' '10\357\273\2773\n'    "$prompt"                   "$bad_children" 1
+row 'byte-order mark for children' '10 \357\273\2773\n'   "$prompt"                   "$bad_children" 1
+row 'byte-order mark after digits' '10\357\273\2773\n'    "$prompt"                   "$bad_tickets"  1
 row 'byte-order mark cut short'   '\357\27310 3\n'        "$prompt"                   "$bad_tickets"  1
 row 'first byte of a mark only'   '\357'                "$prompt"                   "$bad_tickets"  1
 # UTF-16, as Windows PowerShell's > writes it, is not read.
@@ -315,8 +335,18 @@ row 'NUL for tickets'             '\0 10 3\n'            "$prompt"              
 row 'bytes above 127'             '\303\250 3\n'         "$prompt"                   "$bad_tickets"  1
 row 'a word for children'         '10 abc\n'             "$prompt"                   "$bad_children" 1
 row 'a lone sign for children'    '10 -'                 "$prompt"                   "$bad_children" 1
-# The tickets end at the point; what follows is where the children are due.
-row 'decimal tickets'             '3.7 2\n'              "$prompt"                   "$bad_children" 1
+# The tickets end at their last digit, and where what follows goes on from
+# it with no white space between, the tickets are the number that is not
+# whole: the message named the children for what was typed as tickets.
+row 'decimal tickets'             '10.5 3\n'             "$prompt"                   "$bad_tickets"  1
+row 'exponent in the tickets'     '1e3 2\n'              "$prompt"                   "$bad_tickets"  1
+row 'letters after the tickets'   '10abc 3\n'            "$prompt"                   "$bad_tickets"  1
+row 'minus and a letter after'    '10-x 3\n'             "$prompt"                   "$bad_tickets"  1
+row 'a sign at the end, glued'    '10+'                  "$prompt"                   "$bad_tickets"  1
+# A sign and digits right after the tickets are the children.
+row 'children glued by a minus'   '10-3\n'               "$(answer -3 1)"            ''              0
+row 'glued children out of range' '10-99999999999\n'     "$prompt"                   "$big_children" 1
+row 'decimal children'            '10 .5\n'              "$prompt"                   "$bad_children" 1
 row 'tickets above the range'     '2147483648 3\n'       "$prompt"                   "$big_tickets"  1
 row 'tickets below the range'     '-2147483649 3\n'      "$prompt"                   "$big_tickets"  1
 row 'ten thousand digits'         "$nines 3\n"           "$prompt"                   "$big_tickets"  1
@@ -443,13 +473,14 @@ rest 'the rest after a long input'     "${blanks}10 3 and the rest\n" "$(answer 
 # point handed back one byte too far.
 rest 'the rest after CR LF lines'      '10\r\n3 rest\r\nnext\r\n' "$(answer 3 1)" ''        0  ' rest\r\nnext\r\n'
 rest 'the rest after a word'           '10 abc 3\n'             "$prompt"        "$bad_children" 1  'abc 3\n'
+rest 'the rest after decimal tickets'  '10.5 3\n'               "$prompt"        "$bad_tickets"  1  '.5 3\n'
 rest 'the rest after too big a number' '2147483648 3\n'         "$prompt"        "$big_tickets"  1  ' 3\n'
 rest 'the rest after no children'      '10 0 rest\n'            "$prompt"        "$zero_children" 1 ' rest\n'
 rest 'the rest after a byte-order mark' '\357\273\27710 3 rest\n' "$(answer 3 1)" ''      0  ' rest\n'
 # The bytes of a cut mark are taken, as a sign is: a seek back over them
 # failed on libc++'s standard input.
 rest 'the rest after a cut mark'       '\357\273 10 3\n'        "$prompt"        "$bad_tickets"  1  ' 10 3\n'
-rest 'the rest after a Ctrl+Z'         '10\x1a3 rest\r\n'       "$prompt"        "$ctrl_z_children" 1 '\x1a3 rest\r\n'
+rest 'the rest after a Ctrl+Z'         '10\x1a3 rest\r\n'       "$prompt"        "$ctrl_z_glued" 1 '\x1a3 rest\r\n'
 # The answer could not be written, and the run said it had been.
 rest 'the rest after a lost answer'    '10 3 rest\n'            "${dialogue:0:small_file}" "$write_failed" 1 ' rest\n' small-file
 
