@@ -16,6 +16,7 @@ cmake_policy(VERSION 3.25)
 # them as dpkg-gencontrol does, 1 KiB for each folder and each file's
 # size in whole KiB, and dpkg-deb writes fixed modes for its members.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
+include(${CMAKE_CURRENT_LIST_DIR}/tarball.cmake)
 
 # run(COMMAND...): runs the command, and stops cpack if it fails.
 function(run)
@@ -86,12 +87,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
                 COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 zip -X -9 -q -@ ${package}
                 INPUT_FILE ${tree}.list WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
         else()
-            execute_process(
-                COMMAND tar --create --format=gnu --owner=0 --group=0 --numeric-owner
-                    --mtime=@${epoch} --no-recursion --verbatim-files-from
-                    -C ${tree} --files-from=${tree}.list
-                COMMAND gzip -9n
-                OUTPUT_FILE ${package} COMMAND_ERROR_IS_FATAL ANY)
+            biglietti_tarball(${tree} ${tree}.list ${package} ${epoch})
         endif()
         file(REMOVE ${tree}.list)
     else()

@@ -5,33 +5,35 @@ cmake_policy(VERSION 3.25)
 # Run by the build after each link of a static program: writes OUT, the
 # notice that goes beside the program, from MAP, the linker's map of that
 # link.  Every file that the map shows the linker took code from, an
-# archive's member or a start file, is looked up with dpkg-query: the
-# notice names each Debian package that holds one, with its version and
-# its source, then gives its copyright file whole, then every licence
+# archive's member or a start file, is looked up with packaging/owners:
+# the notice names each Debian package that holds one, with its version
+# and its source, then gives its copyright file whole, then every licence
 # text under /usr/share/common-licenses that those files point to.  A
 # library that the linker adds is so named with no edit here; a file
 # that no package holds fails the build, as its licence cannot be told.
 # Files under BUILD_DIR, the program's own, are left out; the map's
-# relative paths are taken from there.
+# relative paths are taken from there.  OUT.d lists every file that the
+# notice is made from, for the build to make it again when one changes.
 #
 # The GNU C Library is LGPL: the notice names the source package of the
-# glibc linked in (the one that a cross package was built from, where it
-# says so) and says where its source and the program's are.
+# glibc linked in and, where the package that holds it was built by
+# another source package (a cross package, built by cross-toolchain-base),
+# that one too, and says where they and the program's source are.
 
 find_program(DPKG_QUERY dpkg-query REQUIRED)
+set(owners_script ${CMAKE_CURRENT_LIST_DIR}/owners)
 file(STRINGS ${MAP} lines)
+# What the notice is made from, beside the map, which the build knows.
+set(sources ${LICENSE} ${CMAKE_CURRENT_LIST_FILE} ${owners_script})
 
-# The map opens with the archive members that the link took, each as
-# "archive(member)" at the start of a line, and lists every input file
-# as "LOAD file" further on: those that are not archives are start files.
+# The map lists each archive member that the link took as
+# "archive(member)" at the start of a line, and every input file as
+# "LOAD file": those that are not archives are start files.  Neither is
+# in words that ld puts in the builder's language, as it does the map's
+# headings.
 set(linked)
-set(in_members FALSE)
 foreach(line IN LISTS lines)
-    if(line MATCHES "^Archive member included")
-        set(in_members TRUE)
-    elseif(line MATCHES "^(Merging program properties|Discarded input sections|Allocating common symbols|Memory Configuration)")
-        set(in_members FALSE)
-    elseif(in_members AND line MATCHES "^([^ (]+\\.a)\\(")
+    if(line MATCHES "^([^ (]+\\.a)\\(")
         list(APPEND linked ${CMAKE_MATCH_1})
     elseif(line MATCHES "^LOAD (.*\\.o(bj)?)$")
         list(APPEND linked ${CMAKE_MATCH_1})
@@ -39,25 +41,30 @@ foreach(line IN LISTS lines)
 endforeach()
 list(REMOVE_DUPLICATES linked)
 
-set(packages)
+set(paths "")
 foreach(file IN LISTS linked)
     get_filename_component(path ${file} REALPATH BASE_DIR ${BUILD_DIR})
     string(FIND "${path}" "${BUILD_DIR}/" at)
-    if(at EQUAL 0)
-        continue()
+    if(NOT at EQUAL 0)
+        string(APPEND paths "${path}\n")
     endif()
-    execute_process(COMMAND ${DPKG_QUERY} --search ${path}
-        OUTPUT_VARIABLE found RESULT_VARIABLE status ERROR_QUIET)
-    # dpkg may know a file of /usr/lib as /lib's, from before /usr was merged.
-    if(NOT status EQUAL 0 AND path MATCHES "^/usr(/.*)")
-        execute_process(COMMAND ${DPKG_QUERY} --search ${CMAKE_MATCH_1}
-            OUTPUT_VARIABLE found RESULT_VARIABLE status ERROR_QUIET)
-    endif()
-    if(NOT status EQUAL 0 OR NOT found MATCHES "^([^:, ]+(:[a-z0-9]+)?): ")
+endforeach()
+file(WRITE ${OUT}.paths "${paths}")
+execute_process(COMMAND ${owners_script} INPUT_FILE ${OUT}.paths
+    OUTPUT_VARIABLE owned COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${OUT}.paths)
+string(REGEX REPLACE "\n$" "" owned "${owned}")
+string(REPLACE "\n" ";" owned "${owned}")
+set(packages)
+foreach(line IN LISTS owned)
+    string(REGEX MATCH "^([^\t]*)\t(.*)$" unused "${line}")
+    set(path ${CMAKE_MATCH_1})
+    if(CMAKE_MATCH_2 STREQUAL "")
         message(FATAL_ERROR "${path}, linked into the program, is in no Debian package: "
             "the notice cannot name its licence")
     endif()
-    list(APPEND packages ${CMAKE_MATCH_1})
+    string(REPLACE "," ";" holders "${CMAKE_MATCH_2}")
+    list(APPEND packages ${holders})
 endforeach()
 list(REMOVE_DUPLICATES packages)
 list(SORT packages)
@@ -66,6 +73,7 @@ set(list_text "")
 set(copyrights "")
 set(licences)
 set(glibc_versions)
+set(glibc_builders)
 set(copyright_files)
 foreach(package IN LISTS packages)
     execute_process(COMMAND ${DPKG_QUERY} --show
@@ -92,6 +100,7 @@ foreach(package IN LISTS packages)
         list(APPEND glibc_versions ${source_version})
     elseif(built_using MATCHES "(^|, )glibc \\(= ([^)]+)\\)")
         list(APPEND glibc_versions ${CMAKE_MATCH_2})
+        list(APPEND glibc_builders "${source} ${source_version}")
     endif()
 
     # Packages of one source may share one copyright file.
@@ -104,6 +113,7 @@ foreach(package IN LISTS packages)
         list(APPEND copyright_files ${copyright})
     endif()
     list(APPEND holders_${key} ${name})
+    list(APPEND sources ${copyright})
 endforeach()
 foreach(copyright IN LISTS copyright_files)
     string(MAKE_C_IDENTIFIER "${copyright}" key)
@@ -124,24 +134,56 @@ foreach(licence IN LISTS licences)
         continue()
     endif()
     list(APPEND seen ${path})
+    list(APPEND sources ${path})
     file(READ ${path} text)
     string(APPEND texts "\n\n===== ${path}\n\n${text}")
 endforeach()
+
+# wrap(VARIABLE TEXT): TEXT in lines of at most 72 characters.
+function(wrap out text)
+    string(REGEX REPLACE "[ \n]+" ";" words "${text}")
+    set(wrapped "")
+    set(line "")
+    foreach(word IN LISTS words)
+        string(LENGTH "${line} ${word}" length)
+        if(line STREQUAL "")
+            set(line "${word}")
+        elseif(length GREATER 72)
+            string(APPEND wrapped "${line}\n")
+            set(line "${word}")
+        else()
+            string(APPEND line " ${word}")
+        endif()
+    endforeach()
+    set(${out} "${wrapped}${line}\n" PARENT_SCOPE)
+endfunction()
 
 set(source_text "")
 if(glibc_versions)
     list(REMOVE_DUPLICATES glibc_versions)
     list(GET glibc_versions 0 glibc)
-    string(APPEND source_text "
-The GNU C Library (glibc) is under the GNU Lesser General Public
-Licence, version 2.1 or later, whose text is below.  The program holds
-glibc ${glibc} as Debian built it.  Its complete source is Debian's
-source package glibc ${glibc}: glibc_${glibc}.dsc and the files that
-it lists, published beside this program, from the same place.  The
-program's own source, biglietti-${VERSION}.tar.gz, is published there
-too: with it and the commands of its README, anyone can link the
-program again with a changed library.
-")
+    if(glibc_builders)
+        list(GET glibc_builders 0 builder)
+        string(REPLACE " " ";" builder "${builder}")
+        list(GET builder 0 builder_name)
+        list(GET builder 1 builder_version)
+        set(built "glibc ${glibc} as Debian built it with ${builder_name} ${builder_version}, "
+            "whose source holds the scripts that built it.  Its complete source is published "
+            "beside this program, from the same place: Debian's source packages "
+            "glibc_${glibc}.dsc and ${builder_name}_${builder_version}.dsc, each with the files "
+            "that it lists.")
+    else()
+        set(built "glibc ${glibc} as Debian built it.  Its complete source is published beside "
+            "this program, from the same place: Debian's source package glibc_${glibc}.dsc and "
+            "the files that it lists.")
+    endif()
+    string(CONCAT paragraph "The GNU C Library (glibc) is under the GNU Lesser General Public "
+        "Licence, version 2.1 or later, whose text is below.  The program holds " ${built}
+        "  So is the program's own source, biglietti-${VERSION}.tar.gz, whose CONTRIBUTING.md "
+        "says how to build the program from it, and how to link it again with a changed C "
+        "library.")
+    wrap(source_text "${paragraph}")
+    set(source_text "\n${source_text}")
 endif()
 
 file(READ ${LICENSE} project_licence)
@@ -162,3 +204,6 @@ if(EOL STREQUAL "crlf")
     string(REPLACE "\n" "\r\n" notice "${notice}")
 endif()
 file(WRITE ${OUT} "${notice}")
+list(REMOVE_DUPLICATES sources)
+list(JOIN sources " " sources)
+file(WRITE ${OUT}.d "${OUT}: ${sources}\n")
