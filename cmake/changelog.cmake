@@ -19,7 +19,7 @@
 # entry's version and epoch, the copyright years and the number of the
 # entry's items, for tools/packages.
 
-set(changelog_md ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
+get_filename_component(changelog_md ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md ABSOLUTE)
 if(NOT CMAKE_SCRIPT_MODE_FILE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_md})
 endif()
