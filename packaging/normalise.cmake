@@ -82,11 +82,9 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         file(REMOVE ${package})
         if(zip)
             # A .zip holds local times: the time zone is UTC's for all.  -X
-            # leaves out the owner and the times beside the DOS time.  zip
-            # looks through the machine's locales for one in UTF-8 where
-            # the caller's is not.
+            # leaves out the owner and the times beside the DOS time.
             execute_process(
-                COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 LC_ALL=C.UTF-8 zip -X -9 -q -@ ${package}
+                COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 zip -X -9 -q -@ ${package}
                 INPUT_FILE ${tree}.list WORKING_DIRECTORY ${tree} COMMAND_ERROR_IS_FATAL ANY)
         else()
             biglietti_tarball(${tree} ${tree}.list ${package} ${epoch})
