@@ -1,6 +1,6 @@
 cmake_policy(VERSION 3.25)
-# usage: cmake -D MAP=... -D BUILD_DIR=... -D OUT=... -D VERSION=... -D LICENSE=...
-#              [-D EOL=crlf] -P notice.cmake
+# usage: cmake -D MAP=... -D BUILD_DIR=... -D OUT=... -D PACKAGES=... -D VERSION=...
+#              -D LICENSE=... [-D EOL=crlf] -P notice.cmake
 #
 # Run by the build after each link of a static program: writes OUT, the
 # notice that goes beside the program, from MAP, the linker's map of that
@@ -12,8 +12,12 @@ cmake_policy(VERSION 3.25)
 # library that the linker adds is so named with no edit here; a file
 # that no package holds fails the build, as its licence cannot be told.
 # Files under BUILD_DIR, the program's own, are left out; the map's
-# relative paths are taken from there.  OUT.d lists every file that the
-# notice is made from, for the build to make it again when one changes.
+# relative paths are taken from there.  PACKAGES, a JSON object, gives
+# the same packages to a machine, each by its name with its version,
+# architecture, source and the code that it holds (Built-Using), for the
+# release's bill of materials (packaging/bom).  OUT.d lists every file
+# that the notice is made from, for the build to make it again when one
+# changes.
 #
 # The GNU C Library is LGPL: the notice names the source package of the
 # glibc linked in and, where the package that holds it was built by
@@ -73,6 +77,7 @@ list(REMOVE_DUPLICATES packages)
 list(SORT packages)
 
 set(list_text "")
+set(machine_list "{}")
 set(copyrights "")
 set(licences)
 set(glibc_versions)
@@ -80,7 +85,7 @@ set(glibc_builders)
 set(copyright_files)
 foreach(package IN LISTS packages)
     execute_process(COMMAND ${DPKG_QUERY} --show
-        "--showformat=\${Package}\n\${Version}\n\${source:Package}\n\${source:Version}\n\${binary:Summary}\n\${Built-Using}"
+        "--showformat=\${Package}\n\${Version}\n\${source:Package}\n\${source:Version}\n\${binary:Summary}\n\${Architecture}\n\${Built-Using}"
         ${package}
         OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" fields "${fields}")
@@ -89,11 +94,19 @@ foreach(package IN LISTS packages)
     list(GET fields 2 source)
     list(GET fields 3 source_version)
     list(GET fields 4 summary)
+    list(GET fields 5 architecture)
     list(LENGTH fields count)
     set(built_using "")
-    if(count GREATER 5)
-        list(GET fields 5 built_using)
+    if(count GREATER 6)
+        list(GET fields 6 built_using)
     endif()
+    set(entry "{}")
+    foreach(key IN ITEMS name version architecture source source_version summary built_using)
+        string(REPLACE "\\" "\\\\" value "${${key}}")
+        string(REPLACE "\"" "\\\"" value "${value}")
+        string(JSON entry SET "${entry}" ${key} "\"${value}\"")
+    endforeach()
+    string(JSON machine_list SET "${machine_list}" ${name} "${entry}")
     string(APPEND list_text "- ${name} ${version} (${summary}),\n  built from the source package ${source} ${source_version}")
     if(built_using)
         string(APPEND list_text ", which holds code of ${built_using}")
@@ -207,6 +220,7 @@ if(EOL STREQUAL "crlf")
     string(REPLACE "\n" "\r\n" notice "${notice}")
 endif()
 file(WRITE ${OUT} "${notice}")
+file(WRITE ${PACKAGES} "${machine_list}\n")
 list(REMOVE_DUPLICATES sources)
 list(JOIN sources " " sources)
 file(WRITE ${OUT}.d "${OUT}: ${sources}\n")
