@@ -185,9 +185,10 @@ launch() {
 # its errors alone, kept apart from the program's (see attempt).  Before
 # its first thread is up, a message has no thread number in front.  The
 # fontconfig inside Wine says so, now and then, when the small file's
-# limit stops it writing its cache.
+# limit stops it writing its cache, with or without a path in front.  A
+# line that holds one anywhere is Wine's: the program's own never do.
 $under_wine && export WINEDEBUG=-all,err+all
-wine_message='^(([0-9a-f]{4,}:)?(err|fixme|warn|trace):|wine: )|: write cache: '
+wine_message='(([0-9a-f]{4,}:)?(err|fixme|warn|trace):|wine: |write cache: )'
 # apart: under Wine, moves Wine's messages from err into wine.
 apart() {
     $under_wine || return 0
