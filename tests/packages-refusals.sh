@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# usage: tests/packages-refusals.sh
+#
+# tools/packages' refusals, each drilled in a clone of the last commit
+# in build/refused/, with build/packages/ there holding a file of the
+# last release: a version in project() ahead of CHANGELOG.md's newest
+# entry, or behind it; an entry with no items; a LICENSE whose years are
+# not the releases'; a day that is not in the calendar, or before the
+# entry below; a tree with changes not committed, reached directly and
+# through a symbolic link; a file that git does not track.  Each must be
+# refused with its words, building nothing and leaving build/packages/
+# as it was; then a program that does not compile must fail the run and
+# leave it as it was too.  .ci/run calls it.  One command a line, so
+# that set -e stops at the first that fails, which the trap names.
+set -Eeuo pipefail
+cd "$(dirname "$0")/.."
+trap 'echo "FAILED: tests/packages-refusals.sh, at line $LINENO: $BASH_COMMAND" >&2' ERR
+
+rm -rf build/refused build/refused-link
+git clone --quiet . build/refused
+ln -s refused build/refused-link
+mkdir -p build/refused/build/packages
+echo "the last release" >build/refused/build/packages/kept
+# refused HOW WORDS: tools/packages, run in the clone as HOW ("link":
+# through a symbolic link), must refuse with WORDS and leave
+# build/packages/ as it was; the clone is then put back.
+refused() {
+    local tools=build/refused/tools/packages
+    [ "$1" = link ] && tools=build/refused-link/tools/packages
+    if "$tools" >build/refused.log 2>&1; then
+        cat build/refused.log
+        false
+    fi
+    grep -q "REFUSED: $2" build/refused.log
+    test "$(ls build/refused/build)" = packages
+    test "$(ls build/refused/build/packages)" = kept
+    git -C build/refused reset --quiet --hard origin/HEAD
+    git -C build/refused clean --quiet -fd --exclude=build
+}
+commit() { git -C build/refused commit --quiet -am "$1" --author="ci <ci@example.org>"; }
+sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
+commit "a version ahead of the entries"
+refused clone 'the version in project() is 9.9.9, but the newest entry .* move the items under \[Unreleased\]'
+sed -i 's/^    VERSION [0-9.]*$/    VERSION 0.0.1/' build/refused/CMakeLists.txt
+commit "a version behind the entries"
+refused clone 'the version in project() is 0.0.1, behind the newest entry'
+sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
+sed -i 's/^## \[Unreleased\]$/&\n\n## [9.9.9] - 2026-12-31/' build/refused/CHANGELOG.md
+commit "an entry with no items"
+refused clone 'the entry of 9.9.9 in CHANGELOG.md has no items'
+sed -i 's/^Copyright (c) [0-9-]* /Copyright (c) 1999 /' build/refused/LICENSE
+commit "years that are not the releases'"
+refused clone 'LICENSE does not say'
+sed -i '0,/^## \[[0-9.]*\] - [0-9-]*$/s//## [9.9.9] - 2026-02-30/' build/refused/CHANGELOG.md
+sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
+commit "a day that is not in the calendar"
+refused clone '.*CHANGELOG.md: the entry of 9.9.9 is dated 2026-02-30, which is not a day of the calendar'
+sed -i '0,/^## \[[0-9.]*\] - [0-9-]*$/s//## [9.9.9] - 2026-01-01/' build/refused/CHANGELOG.md
+sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
+commit "a day before the entry below"
+refused clone '.*CHANGELOG.md: the entry of 9.9.9 is dated 2026-01-01, before the entry below it'
+echo "an edit" >>build/refused/README.md
+refused clone 'the tree has changes that are not committed'
+echo "an edit" >>build/refused/README.md
+refused link 'the tree has changes that are not committed'
+echo "a file" >build/refused/stray
+refused clone 'the tree holds files that git does not track.*git stash -u'
+
+# A run that fails after the refusals leaves the last packages as they were.
+sed -i 's/^int main()$/int main() {/' build/refused/src/biglietti.cpp
+commit "a program that does not build"
+if build/refused/tools/packages --build-only --skip-tests >build/refused.log 2>&1; then
+    cat build/refused.log
+    false
+fi
+test "$(ls build/refused/build/packages)" = kept
+test ! -e build/refused/build/packages.new
