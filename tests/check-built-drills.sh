@@ -24,12 +24,12 @@ deb=biglietti_${version}
 # A copy of what check-built reads, made anew for each fault.
 fresh() {
     rm -rf "$scratch/tree" "$scratch/files"
-    mkdir -p "$scratch/tree/tools" "$scratch/tree/cmake" "$scratch/files"
+    mkdir -p "$scratch/tree/tools" "$scratch/tree/cmake" "$scratch/tree/packaging" "$scratch/files"
     cp "$tree/tools/check-built" "$scratch/tree/tools/"
+    cp "$tree/packaging/targets" "$scratch/tree/packaging/"
     cp "$tree/cmake/changelog.cmake" "$scratch/tree/cmake/"
     cp "$tree/CHANGELOG.md" "$tree/CMakeLists.txt" "$scratch/tree/"
-    (cd "$tree" && find build/release build/arm64 build/arm build/deb build/deb-arm64 \
-        build/deb-armhf build/windows -maxdepth 1 \
+    (cd "$tree" && find "${presets[@]}" -maxdepth 1 \
         \( -name CMakeCache.txt -o -name compile_commands.json \) -print0 |
         xargs -0 cp --parents -t "$scratch/tree")
     (cd "$tree" && find build/*/CMakeFiles/biglietti.dir \
@@ -39,9 +39,17 @@ fresh() {
     rm -f "$scratch/files/biglietti-$version.tar.gz"
 }
 
-# The preset that built each published program.
-declare -A built_by=([x86_64]=release [aarch64]=arm64 [arm]=arm [amd64]=deb [arm64]=deb-arm64
-    [armhf]=deb-armhf)
+# The preset that built each published program, by the static archive's
+# processor or the .deb's architecture, as packaging/targets names them.
+declare -A built_by
+presets=()
+while read -r preset file machine debian; do
+    presets+=("build/$preset")
+    case $file in
+    *.tar.gz) built_by[$machine]=$preset ;;
+    *.deb) built_by[$debian]=$preset ;;
+    esac
+done < <(sed -n '/^[^#]/p' "$tree/packaging/targets")
 # tool PRESET NAME: the binutils' NAME (objcopy, nm) for PRESET's target.
 tool() { sed -n "s/^CMAKE_${2^^}:FILEPATH=//p" "$scratch/tree/build/$1/CMakeCache.txt"; }
 
