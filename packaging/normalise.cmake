@@ -32,10 +32,11 @@ function(members out)
     set(${out} ${listed} PARENT_SCOPE)
 endfunction()
 
-# The modes and times of every file in TREE, made the same for anyone.
+# The modes of every file in TREE, made the same for anyone.  Its times
+# are SOURCE_DATE_EPOCH's already: cpack wrote them so, and dpkg-deb,
+# unzip and tar keep them.
 function(settle tree)
     run(chmod -R u=rwX,go=rX ${tree})
-    run(find ${tree} -exec touch -h -d @${epoch} {} +)
 endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
