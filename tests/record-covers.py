@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""usage: record-covers.py TRACE RECORD
+
+Reads a build record against a trace of a rebuild of its own, made
+apart from the record's: every Debian package that holds a file that
+the rebuild opened or ran, as the strace log TRACE shows them (strace
+-f -y, open and execve calls), must be named in RECORD's
+Installed-Build-Depends.  The packages are asked of dpkg-query --search,
+for each file by its path and, where /usr was merged, by its path
+before; a file of no package is left out.  Prints each package that the
+record lacks, with a file of it, and ends with status 1 then.
+"""
+import os
+import re
+import subprocess
+import sys
+
+trace, record = sys.argv[1:]
+paths = set()
+with open(trace, encoding="utf-8", errors="replace") as lines:
+    for line in lines:
+        opened = re.search(r"\) = \d+<(/[^>]*)>$", line.rstrip("\n"))
+        ran = re.match(r"\d+ +execve(?:at)?\([^\"]*\"(/[^\"]*)\"", line)
+        for match in (opened, ran):
+            if match:
+                paths.add(match[1])
+files = sorted(p for p in paths if os.path.isfile(p))
+
+holders = {}
+queries = sorted(set(files) | {p.removeprefix("/usr") for p in files if p.startswith("/usr/")})
+for start in range(0, len(queries), 500):
+    found = subprocess.run(["dpkg-query", "--search", "--", *queries[start:start + 500]],
+                           capture_output=True, text=True).stdout
+    for line in found.splitlines():
+        if line.startswith(("diversion ", "local diversion ")):
+            continue
+        packages, _, path = line.rpartition(": ")
+        holders[path] = [p.strip() for p in packages.split(",")]
+
+with open(record, encoding="utf-8") as text:
+    depends = text.read().partition("\nInstalled-Build-Depends:\n")[2].partition("\nEnvironment:")[0]
+named = {entry.split()[0].split(":")[0] for entry in depends.split(",") if entry.strip()}
+
+lacking = {}
+for path in files:
+    for package in holders.get(path) or holders.get(path.removeprefix("/usr"), []):
+        name = package.split(":")[0]
+        if name not in named:
+            lacking.setdefault(name, path)
+for name, path in sorted(lacking.items()):
+    print(f"FAIL: the rebuild used {path}, of {name}, which the record does not name")
+if lacking:
+    sys.exit(1)
+print(f"ok: the record names every package of the {len(files)} files that the rebuild used")
