@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# usage: tests/configurations.sh
+#
+# The program built as CMake's users configure it, not through the
+# presets: warning-free with g++ and with clang++, and with a compiler
+# that fortifies by itself at level 3; a build folder configured again
+# with new flags; a multi-config generator.  .ci/run calls it.
+# shellcheck source=tests/drill.sh
+. "$(dirname "$0")/drill.sh"
+
+echo "Warning-free builds with g++ and clang++"
+for compiler in g++ clang++; do
+    cmake -S . -B "build/warnings-$compiler" -DCMAKE_CXX_COMPILER="$compiler" \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=OFF
+    cmake --build "build/warnings-$compiler" --clean-first
+done
+# Configured with no build type, as above, the build is Release.
+grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' build/warnings-g++/CMakeCache.txt
+
+echo "Warning-free with a compiler that fortifies by itself, at level 3"
+cmake -S . -B build/fortified -DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3 \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=OFF
+cmake --build build/fortified --clean-first
+grep -qx 'BIGLIETTI_COMPILER_FORTIFIES:INTERNAL=1' build/fortified/CMakeCache.txt
+
+echo "A build folder configured again with new flags: level 3 kept, then level 2 again"
+# The g++ folder above was configured without the flag.
+cmake -S . -B build/warnings-g++ -DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3
+cmake --build build/warnings-g++
+grep -qx 'BIGLIETTI_COMPILER_FORTIFIES:INTERNAL=1' build/warnings-g++/CMakeCache.txt
+cmake -S . -B build/warnings-g++ -DCMAKE_CXX_FLAGS=
+cmake --build build/warnings-g++
+grep -qx 'BIGLIETTI_COMPILER_FORTIFIES:INTERNAL=' build/warnings-g++/CMakeCache.txt
+
+echo "A multi-config generator builds and tests Release"
+# In a clone of its own, where the presets' build folder is free.
+rm -rf build/multi-config
+git clone --quiet . build/multi-config
+cd build/multi-config || exit 1
+cmake --preset release -G "Ninja Multi-Config"
+cmake --build --preset release
+ctest --preset release
+test -x build/release/Release/biglietti

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# usage: tests/install-drills.sh
+#
+# cmake --install and the README's command that removes what it put in:
+# the licence, the README, the changes, NOTICE and the manual, and none
+# of the .deb's own files; NOTICE made again when LICENSE changes; every
+# file and folder of the install removed, and nothing else.  Run after
+# the release preset's workflow (build/release/).  .ci/run calls it.
+# shellcheck source=tests/drill.sh
+. "$(dirname "$0")/drill.sh"
+
+echo "A changed LICENSE, built again: NOTICE made again with it"
+rm -rf build/notice-again build/notice-again.src
+git clone --quiet . build/notice-again.src
+cmake --preset release -S build/notice-again.src -B build/notice-again -DBUILD_TESTING=OFF
+cmake --build build/notice-again
+echo "A changed licence." >>build/notice-again.src/LICENSE
+cmake --build build/notice-again
+grep -qx 'A changed licence.' build/notice-again/NOTICE
+
+echo "Installed with cmake --install: the licence, the README, the changes and NOTICE; Debian's files in the .deb alone"
+rm -rf build/installed
+cmake --install build/release --prefix "$PWD/build/installed"
+for file in LICENSE README.md CHANGELOG.md; do
+    cmp "build/installed/share/doc/biglietti/$file" "$file"
+done
+cmp build/installed/share/doc/biglietti/NOTICE build/release/NOTICE
+cmp build/installed/share/man/man1/biglietti.1 build/release/biglietti.1
+test ! -e build/installed/share/man/man1/biglietti.1.gz
+test ! -e build/installed/share/doc/biglietti/copyright
+test ! -e build/installed/share/doc/biglietti/changelog.gz
+
+echo "Removed with the README's command: every file and folder that the install made, and nothing else"
+mkdir build/installed/share/kept
+uninstall=$(grep -x "xargs .*install_folders.txt" README.md)
+bash -ec "$uninstall"
+test "$(find build/installed)" = "$(printf 'build/installed\nbuild/installed/share\nbuild/installed/share/kept')"
+rm -rf build/installed
+cmake --install build/release --prefix "$PWD/build/installed"
+bash -ec "$uninstall"
+test ! -e build/installed

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# usage: tests/missing-tools.sh
+#
+# Each tool that a build, a test or a release step can be without,
+# hidden in a mount namespace of its own behind a file that cannot run:
+# what needs it is left out and said, and nothing else stops.  Needs
+# root, for the mount.  .ci/run calls it.
+# shellcheck source=tests/drill.sh
+. "$(dirname "$0")/drill.sh"
+
+: >build/not-a-tool
+chmod 644 build/not-a-tool
+# A row: the tool, the commands (one a line: sh -e does not stop at a
+# failure before the last && of a line, nor at a command after !), and
+# what their output must hold.
+drills=(
+    tmux "cmake --preset windows -B build/no-tmux
+        cmake --build build/no-tmux
+        if ctest --test-dir build/no-tmux -N | grep -qw terminal; then exit 1; fi"
+    "The terminal test is left out: no tmux found"
+    prlimit "cmake --preset release -B build/no-prlimit
+        cmake --build build/no-prlimit
+        ctest --test-dir build/no-prlimit --verbose
+        grep -q 'skipped: the memory sweep: no prlimit found' build/no-prlimit/Testing/Temporary/LastTest.log"
+    "skipped: the rest after a lost answer: no prlimit found"
+    qemu-aarch64 "cmake --preset arm64 -B build/no-qemu-aarch64
+        cmake --build build/no-qemu-aarch64
+        ctest --test-dir build/no-qemu-aarch64"
+    "The tests are left out: no emulator found for the Linux aarch64"
+    # reprotest's own words, and the run fails under CI at the first
+    # build, which the clock's variation starts.
+    faketime "if CI=true tools/reproducible; then exit 1; fi"
+    "not varied: Varying 'time' requires these program(s): faketime"
+    # Each tool that a release step needs, named before anything else.
+    cmake "if tools/packages --tarball-only; then exit 1; fi" "tools/packages: no cmake found"
+    strace "if tools/packages --tarball-only; then exit 1; fi" "tools/packages: no strace found"
+    reprotest "if tools/reproducible; then exit 1; fi" "tools/reproducible: no reprotest found"
+    # No .deb without its dependencies.
+    dpkg-shlibdeps "cmake --preset deb
+        cmake --build --preset deb
+        if cpack --config build/deb/CPackConfig.cmake -B build/no-dpkg-shlibdeps; then exit 1; fi
+        if test -e build/no-dpkg-shlibdeps/*.deb; then exit 1; fi"
+    "No dpkg-shlibdeps found"
+)
+for ((i = 0; i < ${#drills[@]}; i += 3)); do
+    tool=${drills[i]}
+    echo "Without $tool: what needs it is left out, and said"
+    rm -rf "build/no-$tool"
+    if ! unshare --mount sh -ec "mount --bind build/not-a-tool /usr/bin/$tool
+        ${drills[i + 1]}" >"build/no-$tool.log" 2>&1; then
+        cat "build/no-$tool.log"
+        false
+    fi
+    grep -qF "${drills[i + 2]}" "build/no-$tool.log"
+done

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# usage: tests/release-drills.sh
+#
+# The release's files in build/packages/, as tools/packages made them,
+# read again: every check of check-built shown to fail; the bill of
+# materials validated strictly, and a wrong one refused; a NOTICE and a
+# bill that disagree, named; the tarball rebuilt with the variables
+# that compilers, linkers, CMake, make, ninja, tar, gzip and zip read,
+# traced as a whole, giving every file as the record has it, and a
+# record that lacks a package of the trace, named.  Run after
+# tests/link-drills.sh (build/linked-more/).  .ci/run calls it.
+# shellcheck source=tests/drill.sh
+. "$(dirname "$0")/drill.sh"
+version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
+bom=build/packages/biglietti-$version.cdx.json
+record=build/packages/biglietti-$version.buildinfo
+
+echo "Every check of check-built fails on a published program that lacks what it checks"
+"build/source/biglietti-$version/tests/check-built-drills.sh" build/packages
+
+echo "The bill of materials validated strictly by the CycloneDX library; with a field made wrong, refused"
+tools/cyclonedx/validate "$bom"
+sed 's/"alg": "SHA-256"/"alg": "SHA-999"/' "$bom" >build/bom-wrong.cdx.json
+fails build/bom-wrong.log 'FAIL: build/bom-wrong.cdx.json is not valid CycloneDX 1.6' \
+    tools/cyclonedx/validate build/bom-wrong.cdx.json
+
+echo "A NOTICE that names a library that the bill of materials does not, and the other way round: named"
+# The x86-64 program's NOTICE, with libcrypt linked in, in the published
+# archive; then the bill without libstdc++ in that program.
+rm -rf build/bom-notice build/bom-held
+cp -r build/packages build/bom-notice
+static=biglietti-$version-linux-x86_64
+mkdir build/bom-notice/unpacked
+tar -xzf "build/bom-notice/$static.tar.gz" -C build/bom-notice/unpacked
+cp build/linked-more/NOTICE "build/bom-notice/unpacked/$static/NOTICE"
+tar -czf "build/bom-notice/$static.tar.gz" -C build/bom-notice/unpacked "$static"
+fails build/bom-notice.log "$static/NOTICE beside it alone [('libcrypt-dev'" \
+    tools/check-bom build/bom-notice "$version"
+cp -r build/packages build/bom-held
+python3 - "build/bom-held/biglietti-$version.cdx.json" <<'PYTHON'
+import json, sys
+bom = json.load(open(sys.argv[1]))
+for entry in bom["dependencies"]:
+    entry["dependsOn"] = [ref for ref in entry["dependsOn"] if "libstdc%2B%2B-12-dev@" not in ref]
+json.dump(bom, open(sys.argv[1], "w"))
+PYTHON
+fails build/bom-held.log "$static/NOTICE beside it alone [('libstdc++-12-dev'" \
+    tools/check-bom build/bom-held "$version"
+
+echo "The tarball rebuilt with the variables that compilers, linkers, CMake, make, ninja, tar, gzip and zip read: every file as the record has it"
+rm -rf build/hostile
+mkdir build/hostile
+tar -xzf "build/packages/biglietti-$version.tar.gz" -C build/hostile
+# Traced as a whole, apart from the record's own tracing, which stands
+# aside beneath another tracer.
+strace -f -qq -z -y -e trace=execve,execveat,open,openat,openat2 -o build/hostile/trace \
+    env CC=clang CXX=clang++ CFLAGS=-O0 CXXFLAGS="-O0 -g3 -DX=1" CPPFLAGS=-DY=1 LDFLAGS=-Wl,-z,noseparate-code \
+    LIBRARY_PATH=/nonexistent CPATH=/nonexistent GCC_EXEC_PREFIX=/nonexistent/ \
+    CMAKE_GENERATOR=Ninja CMAKE_BUILD_TYPE=Debug CMAKE_TOOLCHAIN_FILE=/nonexistent \
+    CMAKE_PREFIX_PATH=/nonexistent VERBOSE=1 MAKEFLAGS=-k NINJA_STATUS=x \
+    GZIP=-1 TAR_OPTIONS=--owner=1000 ZIPOPT=-0 ZIP=-0 LD_LIBRARY_PATH=/nonexistent \
+    "build/hostile/biglietti-$version/tools/packages" --build-only --skip-tests
+# The record's checksums, as CONTRIBUTING.md's last command checks them,
+# each file named by its path from here.
+sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/hostile/biglietti-$version/build/packages/\2|p" \
+    "$record" >build/hostile/record.sha256
+sha256sum --check build/hostile/record.sha256
+
+echo "The release's record names every package of a file that the traced rebuild used; with one taken out, that one is named"
+python3 tests/record-covers.py build/hostile/trace "$record"
+grep -v '^ cmake (= ' "$record" >build/hostile/record-less
+fails build/hostile/record-less.log ', of cmake, which the record does not name' \
+    python3 tests/record-covers.py build/hostile/trace build/hostile/record-less
+
+echo "Outside a checkout, a tool that needs git says so in one line"
+fails build/no-git.log 'needs a git checkout' "build/hostile/biglietti-$version/tools/reproducible"
+test "$(wc -l <build/no-git.log)" = 1
