@@ -37,7 +37,8 @@ refused() {
     git -C build/refused reset --quiet --hard origin/HEAD
     git -C build/refused clean --quiet -fd --exclude=build
 }
-commit() { git -C build/refused commit --quiet -am "$1" --author="ci <ci@example.org>"; }
+# As ci, on a machine that git knows no one of.
+commit() { git -C build/refused -c user.name=ci -c user.email=ci@example.org commit --quiet -am "$1"; }
 sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
 commit "a version ahead of the entries"
 refused clone 'the version in project() is 9.9.9, but the newest entry .* move the items under \[Unreleased\]'
@@ -45,7 +46,8 @@ sed -i 's/^    VERSION [0-9.]*$/    VERSION 0.0.1/' build/refused/CMakeLists.txt
 commit "a version behind the entries"
 refused clone 'the version in project() is 0.0.1, behind the newest entry'
 sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
-sed -i 's/^## \[Unreleased\]$/&\n\n## [9.9.9] - 2026-12-31/' build/refused/CHANGELOG.md
+# The newest entry, below whatever [Unreleased] holds.
+sed -i '0,/^## \[[0-9]/s//## [9.9.9] - 2026-12-31\n\n&/' build/refused/CHANGELOG.md
 commit "an entry with no items"
 refused clone 'the entry of 9.9.9 in CHANGELOG.md has no items'
 sed -i 's/^Copyright (c) [0-9-]* /Copyright (c) 1999 /' build/refused/LICENSE
