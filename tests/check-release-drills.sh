@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# usage: tests/check-built-drills.sh FOLDER
+# usage: tests/check-release-drills.sh FOLDER
 #
-# Shows that every check of tools/check-built fails when what it checks
-# is missing: run in the tree that built the release's files in FOLDER
-# (build/source/biglietti-<version>/ of a checkout), it copies those
-# files, and the objects, caches and compile lines that check-built
-# reads from the build folders, into a folder of its own; then, one
-# fault at a time, it takes a promise out of one copy and runs
-# check-built on them, which must fail and name the fault.  A fault is
-# made in the built files themselves (a segment's flags, a dynamic tag,
-# a symbol's name, a section taken out), never by building the program
-# otherwise.  Prints "ok:" for each fault named, "FAIL:" for each not.
+# Shows that every hardening check of tools/check-release fails when
+# what it checks is missing: run in the tree that built the release's
+# files in FOLDER (build/source/biglietti-<version>/ of a checkout), it
+# copies the tree, those files, and the objects, caches and compile
+# lines of its build folders, into a folder of its own for each fault;
+# then it takes one promise out of one copy and runs check-release on
+# it, which must fail and name the fault.  A fault is made in the built
+# files themselves (a segment's flags, a dynamic tag, a symbol's name, a
+# section taken out), never by building the program otherwise.  The
+# faults are drilled at once, each in its own copy.  Prints "ok:" for
+# each fault named, "FAIL:" for each not.
 # shellcheck disable=SC2317 # the faults are called by name, through drill
 set -euo pipefail
 folder=$(realpath "$1")
@@ -21,22 +22,18 @@ version=$(cd "$tree" && cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 static=biglietti-$version-linux
 deb=biglietti_${version}
 
-# A copy of what check-built reads, made anew for each fault.
+# A copy of the tree, of what check-release reads from its build
+# folders, and of the published files, in $work, made for each fault.
 fresh() {
-    rm -rf "$scratch/tree" "$scratch/files"
-    mkdir -p "$scratch/tree/tools" "$scratch/tree/cmake" "$scratch/tree/packaging" "$scratch/files"
-    cp "$tree/tools/check-built" "$scratch/tree/tools/"
-    cp "$tree/packaging/targets" "$scratch/tree/packaging/"
-    cp "$tree/cmake/changelog.cmake" "$scratch/tree/cmake/"
-    cp "$tree/CHANGELOG.md" "$tree/CMakeLists.txt" "$scratch/tree/"
+    mkdir -p "$work/tree" "$work/files"
+    tar -C "$tree" --exclude=./build -cf - . | tar -C "$work/tree" -xf -
     (cd "$tree" && find "${presets[@]}" -maxdepth 1 \
         \( -name CMakeCache.txt -o -name compile_commands.json \) -print0 |
-        xargs -0 cp --parents -t "$scratch/tree")
+        xargs -0 cp --parents -t "$work/tree")
     (cd "$tree" && find build/*/CMakeFiles/biglietti.dir \
         \( -name biglietti.cpp.o -o -name biglietti.cpp.obj \) -print0 |
-        xargs -0 cp --parents -t "$scratch/tree")
-    cp "$folder"/*.tar.gz "$folder"/*.deb "$folder"/*.zip "$scratch/files/"
-    rm -f "$scratch/files/biglietti-$version.tar.gz"
+        xargs -0 cp --parents -t "$work/tree")
+    cp "$folder"/* "$work/files/"
 }
 
 # The preset that built each published program, by the static archive's
@@ -51,29 +48,27 @@ while read -r preset file machine debian; do
     esac
 done < <(sed -n '/^[^#]/p' "$tree/packaging/targets")
 # tool PRESET NAME: the binutils' NAME (objcopy, nm) for PRESET's target.
-tool() { sed -n "s/^CMAKE_${2^^}:FILEPATH=//p" "$scratch/tree/build/$1/CMakeCache.txt"; }
+tool() { sed -n "s/^CMAKE_${2^^}:FILEPATH=//p" "$work/tree/build/$1/CMakeCache.txt"; }
 
 # in_static MACHINE COMMAND...: COMMAND run, with PRESET set, on the
 # folder of the program in the static archive for MACHINE, which is
 # packed again; in_deb ARCH COMMAND...: the same for the .deb's program.
 in_static() {
-    local machine=$1 archive=$scratch/files/$static-$1.tar.gz
+    local machine=$1 archive=$work/files/$static-$1.tar.gz
     shift
     preset=${built_by[$machine]}
-    rm -rf "$scratch/unpacked"
-    mkdir "$scratch/unpacked"
-    tar -xzf "$archive" -C "$scratch/unpacked"
-    "$@" "$scratch/unpacked/$static-$machine"
-    tar -czf "$archive" -C "$scratch/unpacked" .
+    mkdir "$work/unpacked"
+    tar -xzf "$archive" -C "$work/unpacked"
+    "$@" "$work/unpacked/$static-$machine"
+    (cd "$work/unpacked" && find . -type f -printf '%P\n' | sort | tar -czf "$archive" -T -)
 }
 in_deb() {
-    local package=$scratch/files/${deb}_$1.deb
+    local package=$work/files/${deb}_$1.deb
     preset=${built_by[$1]}
     shift
-    rm -rf "$scratch/unpacked"
-    dpkg-deb --raw-extract "$package" "$scratch/unpacked"
-    "$@" "$scratch/unpacked/usr/bin"
-    dpkg-deb --root-owner-group --build "$scratch/unpacked" "$package" >/dev/null
+    dpkg-deb --raw-extract "$package" "$work/unpacked"
+    "$@" "$work/unpacked/usr/bin"
+    dpkg-deb --root-owner-group --build "$work/unpacked" "$package" >/dev/null
 }
 
 # elf EDIT PROGRAM: one field of PROGRAM's ELF headers made wrong:
@@ -129,14 +124,14 @@ unprotected() { elf unprotected "$1/biglietti"; }
 no_note() { "$(tool "$preset" objcopy)" --remove-section .note.package "$1/biglietti"; }
 # The .deb's program, which has an interpreter, in the static archive.
 dynamic() {
-    dpkg-deb --fsys-tarfile "$scratch/files/${deb}_amd64.deb" |
+    dpkg-deb --fsys-tarfile "$work/files/${deb}_amd64.deb" |
         tar -xO ./usr/bin/biglietti >"$1/biglietti"
 }
 # object PRESET EDIT...: objcopy's EDIT on the object file of PRESET.
 object() {
     local preset=$1
     shift
-    find "$scratch/tree/build/$preset/CMakeFiles/biglietti.dir" \
+    find "$work/tree/build/$preset/CMakeFiles/biglietti.dir" \
         \( -name biglietti.cpp.o -o -name biglietti.cpp.obj \) -exec "$(tool "$preset" objcopy)" "$@" {} \;
 }
 not_fortified_object() {
@@ -144,30 +139,32 @@ not_fortified_object() {
     while read -r symbol; do
         symbols+=(--redefine-sym "$symbol=${symbol%k}X")
     done < <("$(tool "$1" nm)" --undefined-only --format=posix \
-        "$(find "$scratch/tree/build/$1/CMakeFiles/biglietti.dir" -name 'biglietti.cpp.o')" |
+        "$(find "$work/tree/build/$1/CMakeFiles/biglietti.dir" -name 'biglietti.cpp.o')" |
         cut -d' ' -f1 | grep -E '^__[a-z_]+_chk$')
     object "$1" "${symbols[@]}"
 }
-no_clash() { sed -i 's/ -fstack-clash-protection//' "$scratch/tree/build/$1/compile_commands.json"; }
+no_clash() { sed -i 's/ -fstack-clash-protection//' "$work/tree/build/$1/compile_commands.json"; }
 
-failed=0
-# drill SAYS COMMAND...: after COMMAND on a fresh copy, check-built must
-# fail, and say SAYS.
+# drill SAYS COMMAND...: after COMMAND on a fresh copy of its own,
+# check-release must fail, and say SAYS; its verdict is kept in order.
+drills=0
 drill() {
     local says=$1
     shift
-    fresh
-    "$@"
-    if "$scratch/tree/tools/check-built" "$scratch/files" >"$scratch/said" 2>&1; then
-        echo "FAIL: check-built passed with $*"
-        failed=1
-    elif ! grep -qF -- "$says" "$scratch/said"; then
-        echo "FAIL: with $*, check-built did not say \"$says\":"
-        sed 's/^/  /' "$scratch/said"
-        failed=1
-    else
-        echo "ok: $*: $says"
-    fi
+    drills=$((drills + 1))
+    work=$scratch/$drills
+    (
+        fresh
+        "$@"
+        if "$work/tree/tools/check-release" "$work/files" >"$work/said" 2>&1; then
+            echo "FAIL: check-release passed with $*"
+        elif ! grep -qF -- "$says" "$work/said"; then
+            echo "FAIL: with $*, check-release did not say \"$says\":"
+            sed 's/^/  /' "$work/said"
+        else
+            echo "ok: $*: $says"
+        fi >"$work.verdict" 2>&1
+    ) &
 }
 
 drill "$static-x86_64.tar.gz: a program interpreter: it is not static" in_static x86_64 dynamic
@@ -191,4 +188,10 @@ drill "$static-x86_64.tar.gz: compiled without -fcf-protection" \
     object release --remove-section .note.gnu.property
 drill "${deb}_arm64.deb: compiled without -mbranch-protection=standard" \
     object deb-arm64 --remove-section .note.gnu.property
+wait
+failed=0
+for ((i = 1; i <= drills; i++)); do
+    cat "$scratch/$i.verdict" 2>/dev/null || echo "FAIL: drill $i gave no verdict"
+    grep -q '^ok: ' "$scratch/$i.verdict" 2>/dev/null || failed=1
+done
 exit $failed
