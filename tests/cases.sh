@@ -221,12 +221,23 @@ attempt() {
     local name=$1 how=$2 then_rest=$3 try
     shift 3
     for try in first second; do
-        if $then_rest; then
-            { (launch "$how" "$@") >"$work/out"; status=$?; cat >"$work/rest"; } <"$work/in" 2>"$work/err"
+        # The small file's limit holds for every file that the program
+        # writes: there, its standard error goes through a pipe, which
+        # the limit does not reach, so that what Wine writes first
+        # cannot take the room of the program's own message.
+        if [ "$how" = small-file ]; then
+            exec 3> >(exec cat >"$work/err")
         else
-            (launch "$how" "$@") <"$work/in" >"$work/out" 2>"$work/err"
+            exec 3>"$work/err"
+        fi
+        if $then_rest; then
+            { (launch "$how" "$@") >"$work/out"; status=$?; cat >"$work/rest"; } <"$work/in" 2>&3
+        else
+            (launch "$how" "$@") <"$work/in" >"$work/out" 2>&3
             status=$?
         fi
+        exec 3>&-
+        if [ "$how" = small-file ]; then wait $!; fi
         apart
         if [ $try = second ] || ! not_started "$name"; then return 0; fi
     done
