@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # usage: tests/check-release-drills.sh FOLDER
 #
-# Shows that every hardening check of tools/check-release fails when
-# what it checks is missing: run in the tree that built the release's
-# files in FOLDER (build/source/biglietti-<version>/ of a checkout), it
-# copies the tree, those files, and the objects, caches and compile
-# lines of its build folders, into a folder of its own for each fault;
-# then it takes one promise out of one copy and runs check-release on
-# it, which must fail and name the fault.  A fault is made in the built
-# files themselves (a segment's flags, a dynamic tag, a symbol's name, a
-# section taken out), never by building the program otherwise.  The
-# faults are drilled at once, each in its own copy.  Prints "ok:" for
-# each fault named, "FAIL:" for each not.
+# Shows that every check of tools/check-release fails when what it
+# checks is missing: run in the tree that built the release's files in
+# FOLDER (build/source/biglietti-<version>/ of a checkout), it copies
+# the tree, those files, and the objects, caches and compile lines of
+# its build folders, into a folder of its own for each fault; then it
+# makes one fault in one copy and runs check-release on it, which must
+# fail and name the fault.  A fault of the hardening is made in the
+# built files themselves (a segment's flags, a dynamic tag, a symbol's
+# name, a section taken out), never by building the program otherwise;
+# the others in a published file's contents, a paper or the record.
+# The faults are drilled at once, each in its own copy.  Prints "ok:"
+# for each fault named, "FAIL:" for each not.
 # shellcheck disable=SC2317 # the faults are called by name, through drill
 set -euo pipefail
 folder=$(realpath "$1")
@@ -69,6 +70,16 @@ in_deb() {
     dpkg-deb --raw-extract "$package" "$work/unpacked"
     "$@" "$work/unpacked/usr/bin"
     dpkg-deb --root-owner-group --build "$work/unpacked" "$package" >/dev/null
+}
+# in_zip COMMAND...: the same for the .zip's folder, packed again in the
+# order of its names.
+in_zip() {
+    local package=$work/files/biglietti-$version-win64.zip
+    preset=windows
+    unzip -q "$package" -d "$work/unpacked"
+    rm "$package"
+    "$@" "$work/unpacked/biglietti-$version-win64"
+    (cd "$work/unpacked" && find . -type f -printf '%P\n' | sort | zip -q -X "$package" -@)
 }
 
 # elf EDIT PROGRAM: one field of PROGRAM's ELF headers made wrong:
@@ -143,6 +154,21 @@ not_fortified_object() {
         cut -d' ' -f1 | grep -E '^__[a-z_]+_chk$')
     object "$1" "${symbols[@]}"
 }
+# What the ecosystems' checks read, made wrong: a file more, a program
+# that answers nothing, an empty manual, a program that lintian names,
+# a preinst that takes every machine, texts in Unix line breaks, a
+# LEGGIMI.txt without its mark; the papers naming another version, a
+# record without a field, or with a checksum that is not the file's.
+extra() { echo extra >"$1/extra"; }
+mute() { printf '#!/bin/sh\n' >"$1/biglietti"; }
+no_manual() { : >"$1/biglietti.1"; }
+group_writable() { chmod 0775 "$1/biglietti"; }
+takes_all() { printf '#!/bin/sh\nexit 0\n' >"$1/../../DEBIAN/preinst"; }
+unix_licence() { sed -i 's/\r$//' "$1/LICENSE.txt"; }
+unix_notice() { sed -i 's/\r$//' "$1/NOTICE.txt"; }
+no_mark() { sed -i '1s/^\xEF\xBB\xBF//' "$1/LEGGIMI.txt"; }
+another_version() { echo "biglietti-9.9.9" >>"$work/tree/README.md"; }
+record() { sed -i "$1" "$work/files/biglietti-$version.buildinfo"; }
 no_clash() { sed -i 's/ -fstack-clash-protection//' "$work/tree/build/$1/compile_commands.json"; }
 
 # drill SAYS COMMAND...: after COMMAND on a fresh copy of its own,
@@ -188,6 +214,20 @@ drill "$static-x86_64.tar.gz: compiled without -fcf-protection" \
     object release --remove-section .note.gnu.property
 drill "${deb}_arm64.deb: compiled without -mbranch-protection=standard" \
     object deb-arm64 --remove-section .note.gnu.property
+drill "$static-x86_64.tar.gz: it holds" in_static x86_64 extra
+drill "$static-aarch64.tar.gz: its program does not answer 10 3" in_static aarch64 mute
+drill "$static-arm.tar.gz: man ./biglietti.1 does not read its manual" in_static arm no_manual
+drill "${deb}_amd64.deb: lintian --pedantic says: W: biglietti: non-standard-executable-perm" in_deb amd64 group_writable
+drill "${deb}_arm64.deb: its program does not answer 10 3" in_deb arm64 mute
+drill "${deb}_armhf.deb: its preinst on armv6l: status 0" in_deb armhf takes_all
+drill "biglietti-$version-win64.zip: LICENSE.txt is not LICENSE with CR LF line breaks" in_zip unix_licence
+drill "biglietti-$version-win64.zip: NOTICE.txt has a line break that is not CR LF" in_zip unix_notice
+drill "biglietti-$version-win64.zip: LEGGIMI.txt does not begin with UTF-8's byte-order mark" in_zip no_mark
+drill "README.md: it names biglietti-9.9.9, but the version is $version" another_version
+drill "biglietti-$version.buildinfo: no Installed-Build-Depends field" record 's/^Installed-Build-Depends:/Installed:/'
+drill "biglietti-$version.buildinfo: its Architecture is not" record 's/^Architecture: source /&armel /'
+drill "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
+    record '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]/ x/'
 wait
 failed=0
 for ((i = 1; i <= drills; i++)); do

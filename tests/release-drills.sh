@@ -2,8 +2,8 @@
 # usage: tests/release-drills.sh
 #
 # The release's files in build/packages/, as tools/packages made them,
-# read again: every hardening check of check-release shown to fail; the
-# bill of materials validated strictly, and a wrong one refused; a NOTICE and a
+# read again: every check of check-release shown to fail; the bill of
+# materials validated strictly, and a wrong one refused; a NOTICE and a
 # bill that disagree, named; the tarball rebuilt with the variables
 # that compilers, linkers, CMake, make, ninja, tar, gzip and zip read,
 # traced as a whole, giving every file as the record has it, and a
@@ -15,7 +15,7 @@ version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 bom=build/packages/biglietti-$version.cdx.json
 record=build/packages/biglietti-$version.buildinfo
 
-echo "Every hardening check of check-release fails on a published program that lacks what it checks"
+echo "Every check of check-release fails on a published file, a paper or a record that lacks what it checks"
 "build/source/biglietti-$version/tests/check-release-drills.sh" build/packages
 
 echo "The bill of materials validated strictly by the CycloneDX library; with a field made wrong, refused"
