@@ -10,11 +10,9 @@
 # through a symbolic link; a file that git does not track.  Each must be
 # refused with its words, building nothing and leaving build/packages/
 # as it was; then a program that does not compile must fail the run and
-# leave it as it was too.  .ci/run calls it.  One command a line, so
-# that set -e stops at the first that fails, which the trap names.
-set -Eeuo pipefail
-cd "$(dirname "$0")/.."
-trap 'echo "FAILED: tests/packages-refusals.sh, at line $LINENO: $BASH_COMMAND" >&2' ERR
+# leave it as it was too.  .ci/run calls it.
+# shellcheck source=tests/drill.sh
+. "$(dirname "$0")/drill.sh"
 
 rm -rf build/refused build/refused-link
 git clone --quiet . build/refused
@@ -39,13 +37,23 @@ refused() {
 }
 # As ci, on a machine that git knows no one of.
 commit() { git -C build/refused -c user.name=ci -c user.email=ci@example.org commit --quiet -am "$1"; }
-sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
+# version X: project() in the clone says X.
+version() { sed -i "s/^    VERSION [0-9.]*\$/    VERSION $1/" build/refused/CMakeLists.txt; }
+# dated DAY WORDS: the newest entry made 9.9.9's, of DAY, and project()
+# 9.9.9, must be refused with WORDS.
+dated() {
+    sed -i "0,/^## \[[0-9.]*\] - [0-9-]*\$/s//## [9.9.9] - $1/" build/refused/CHANGELOG.md
+    version 9.9.9
+    commit "an entry dated $1"
+    refused clone "$2"
+}
+version 9.9.9
 commit "a version ahead of the entries"
 refused clone 'the version in project() is 9.9.9, but the newest entry .* move the items under \[Unreleased\]'
-sed -i 's/^    VERSION [0-9.]*$/    VERSION 0.0.1/' build/refused/CMakeLists.txt
+version 0.0.1
 commit "a version behind the entries"
 refused clone 'the version in project() is 0.0.1, behind the newest entry'
-sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
+version 9.9.9
 # The newest entry, below whatever [Unreleased] holds.
 sed -i '0,/^## \[[0-9]/s//## [9.9.9] - 2026-12-31\n\n&/' build/refused/CHANGELOG.md
 commit "an entry with no items"
@@ -53,14 +61,8 @@ refused clone 'the entry of 9.9.9 in CHANGELOG.md has no items'
 sed -i 's/^Copyright (c) [0-9-]* /Copyright (c) 1999 /' build/refused/LICENSE
 commit "years that are not the releases'"
 refused clone 'LICENSE does not say'
-sed -i '0,/^## \[[0-9.]*\] - [0-9-]*$/s//## [9.9.9] - 2026-02-30/' build/refused/CHANGELOG.md
-sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
-commit "a day that is not in the calendar"
-refused clone '.*CHANGELOG.md: the entry of 9.9.9 is dated 2026-02-30, which is not a day of the calendar'
-sed -i '0,/^## \[[0-9.]*\] - [0-9-]*$/s//## [9.9.9] - 2026-01-01/' build/refused/CHANGELOG.md
-sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.9.9/' build/refused/CMakeLists.txt
-commit "a day before the entry below"
-refused clone '.*CHANGELOG.md: the entry of 9.9.9 is dated 2026-01-01, before the entry below it'
+dated 2026-02-30 '.*CHANGELOG.md: the entry of 9.9.9 is dated 2026-02-30, which is not a day of the calendar'
+dated 2026-01-01 '.*CHANGELOG.md: the entry of 9.9.9 is dated 2026-01-01, before the entry below it'
 echo "an edit" >>build/refused/README.md
 refused clone 'the tree has changes that are not committed'
 echo "an edit" >>build/refused/README.md
