@@ -4,7 +4,9 @@
 # packaging/fetch-sources: a source package fetched whole and checked,
 # with glibc 2.36-9+deb12u14, which the registry holds whole, standing
 # in for the release's; one that the registry cannot give refused,
-# named, with nothing put in the folder.  .ci/run calls it.
+# named, with nothing put in the folder; and tools/packages, which
+# fetches the static programs' sources before it builds them, failing
+# there, before any preset is built, with the way on.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
@@ -16,3 +18,10 @@ dscverify --no-sig-check build/sources/glibc_2.36-9+deb12u14.dsc
 fails build/no-sources.log 'FAIL: the source package glibc 2.36-8 could not be fetched' \
     packaging/fetch-sources build/no-sources glibc=2.36-8
 test ! -e build/no-sources
+
+# The release's sources are among those that the registry cannot give.
+version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
+fails build/packages-no-sources.log \
+    "FAIL: the static programs hold the C library, whose sources cannot be published without them; tools/packages --without-glibc-source makes and checks the rest" \
+    tools/packages
+test -z "$(find "build/source/biglietti-$version/build/arm64" -name '*.o')"
