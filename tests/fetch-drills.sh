@@ -24,4 +24,6 @@ version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 fails build/packages-no-sources.log \
     "FAIL: the static programs hold the C library, whose sources cannot be published without them; tools/packages --without-glibc-source makes and checks the rest" \
     tools/packages
+# Configured, to know its C library, and not built.
+test -f "build/source/biglietti-$version/build/arm64/CMakeCache.txt"
 test -z "$(find "build/source/biglietti-$version/build/arm64" -name '*.o')"
