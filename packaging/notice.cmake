@@ -81,28 +81,19 @@ set(machine_list "{}")
 set(copyrights "")
 set(licences)
 set(glibc_versions)
-set(glibc_builders)
+set(glibc_builder "")
 set(copyright_files)
+set(keys name version source source_version summary architecture built_using)
 foreach(package IN LISTS packages)
     execute_process(COMMAND ${DPKG_QUERY} --show
         "--showformat=\${Package}\n\${Version}\n\${source:Package}\n\${source:Version}\n\${binary:Summary}\n\${Architecture}\n\${Built-Using}"
         ${package}
         OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" fields "${fields}")
-    list(GET fields 0 name)
-    list(GET fields 1 version)
-    list(GET fields 2 source)
-    list(GET fields 3 source_version)
-    list(GET fields 4 summary)
-    list(GET fields 5 architecture)
-    list(LENGTH fields count)
-    set(built_using "")
-    if(count GREATER 6)
-        list(GET fields 6 built_using)
-    endif()
     set(entry "{}")
-    foreach(key IN ITEMS name version architecture source source_version summary built_using)
-        string(REPLACE "\\" "\\\\" value "${${key}}")
+    foreach(key value IN ZIP_LISTS keys fields)
+        set(${key} "${value}")
+        string(REPLACE "\\" "\\\\" value "${value}")
         string(REPLACE "\"" "\\\"" value "${value}")
         string(JSON entry SET "${entry}" ${key} "\"${value}\"")
     endforeach()
@@ -116,7 +107,8 @@ foreach(package IN LISTS packages)
         list(APPEND glibc_versions ${source_version})
     elseif(built_using MATCHES "(^|, )glibc \\(= ([^)]+)\\)")
         list(APPEND glibc_versions ${CMAKE_MATCH_2})
-        list(APPEND glibc_builders "${source} ${source_version}")
+        set(glibc_builder "${source} ${source_version}")
+        set(glibc_builder_dsc "${source}_${source_version}.dsc")
     endif()
 
     # Packages of one source may share one copyright file.
@@ -155,50 +147,24 @@ foreach(licence IN LISTS licences)
     string(APPEND texts "\n\n===== ${path}\n\n${text}")
 endforeach()
 
-# wrap(VARIABLE TEXT): TEXT in lines of at most 72 characters.
-function(wrap out text)
-    string(REGEX REPLACE "[ \n]+" ";" words "${text}")
-    set(wrapped "")
-    set(line "")
-    foreach(word IN LISTS words)
-        string(LENGTH "${line} ${word}" length)
-        if(line STREQUAL "")
-            set(line "${word}")
-        elseif(length GREATER 72)
-            string(APPEND wrapped "${line}\n")
-            set(line "${word}")
-        else()
-            string(APPEND line " ${word}")
-        endif()
-    endforeach()
-    set(${out} "${wrapped}${line}\n" PARENT_SCOPE)
-endfunction()
-
 set(source_text "")
 if(glibc_versions)
-    list(REMOVE_DUPLICATES glibc_versions)
     list(GET glibc_versions 0 glibc)
-    if(glibc_builders)
-        list(GET glibc_builders 0 builder)
-        string(REPLACE " " ";" builder "${builder}")
-        list(GET builder 0 builder_name)
-        list(GET builder 1 builder_version)
-        set(built "glibc ${glibc} as Debian built it with ${builder_name} ${builder_version}, "
-            "whose source holds the scripts that built it.  Its complete source is published "
-            "beside this program, from the same place: Debian's source packages "
-            "glibc_${glibc}.dsc and ${builder_name}_${builder_version}.dsc, each with the files "
-            "that it lists.")
-    else()
-        set(built "glibc ${glibc} as Debian built it.  Its complete source is published beside "
-            "this program, from the same place: Debian's source package glibc_${glibc}.dsc and "
-            "the files that it lists.")
+    set(built "glibc ${glibc} as Debian built it")
+    set(dscs "source package glibc_${glibc}.dsc and the files that it lists")
+    if(glibc_builder)
+        string(APPEND built " with ${glibc_builder}, whose source holds the scripts that built it")
+        set(dscs "source packages glibc_${glibc}.dsc and ${glibc_builder_dsc}, each with the files "
+            "that it lists")
     endif()
     string(CONCAT paragraph "The GNU C Library (glibc) is under the GNU Lesser General Public "
-        "Licence, version 2.1 or later, whose text is below.  The program holds " ${built}
-        "  So is the program's own source, biglietti-${VERSION}.tar.gz, whose CONTRIBUTING.md "
-        "says how to build the program from it, and how to link it again with a changed C "
-        "library.")
-    wrap(source_text "${paragraph}")
+        "Licence, version 2.1 or later, whose text is below.  The program holds ${built}.  Its "
+        "complete source is published beside this program, from the same place: Debian's "
+        ${dscs} ".  So is the program's own source, biglietti-${VERSION}.tar.gz, whose "
+        "CONTRIBUTING.md says how to build the program from it, and how to link it again with "
+        "a changed C library.")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${paragraph}" COMMAND fmt -w 72 -g 72
+        OUTPUT_VARIABLE source_text COMMAND_ERROR_IS_FATAL ANY)
     set(source_text "\n${source_text}")
 endif()
 
