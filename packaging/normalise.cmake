@@ -7,7 +7,8 @@ cmake_policy(VERSION 3.25)
 # - owned by 0:0, with no user or group name;
 # - each folder rwxr-xr-x, each file rw-r--r--, or rwxr-xr-x where it
 #   runs, whatever the umask;
-# - all of the time of SOURCE_DATE_EPOCH, which cpack-options.cmake sets.
+# - all of the time of SOURCE_DATE_EPOCH, which cpack-options.cmake sets,
+#   and unpacking keeps.
 #
 # cpack takes the owner and the order from the files as the file system
 # lists them, and the modes of a .deb's ar members from the umask.  Its
@@ -23,29 +24,13 @@ function(run)
     execute_process(COMMAND ${ARGN} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-# members(VARIABLE COMMAND...): the lines that COMMAND prints, sorted.
-function(members out)
-    execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX REPLACE "\n$" "" listed "${listed}")
-    string(REPLACE "\n" ";" listed "${listed}")
-    list(SORT listed)
-    set(${out} ${listed} PARENT_SCOPE)
-endfunction()
-
-# The modes of every file in TREE, made the same for anyone.  Its times
-# are SOURCE_DATE_EPOCH's already: cpack wrote them so, and dpkg-deb,
-# unzip and tar keep them.
-function(settle tree)
-    run(chmod -R u=rwX,go=rX ${tree})
-endfunction()
-
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     set(tree ${package}.tree)
     file(REMOVE_RECURSE ${tree})
     file(MAKE_DIRECTORY ${tree})
     if(package MATCHES "\\.deb$")
         run(dpkg-deb --raw-extract ${package} ${tree})
-        settle(${tree})
+        run(chmod -R u=rwX,go=rX ${tree})
         file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
         set(kib 1) # the top folder
         foreach(entry IN LISTS entries)
@@ -65,23 +50,19 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         file(REMOVE ${package})
         run(dpkg-deb --root-owner-group -Zgzip -z9 --build ${tree} ${package})
     elseif(package MATCHES "\\.(tar\\.gz|zip)$")
-        set(zip FALSE)
         if(package MATCHES "\\.zip$")
-            set(zip TRUE)
-        endif()
-        if(zip)
-            members(listed unzip -Z1 ${package})
             run(unzip -q ${package} -d ${tree})
         else()
-            members(listed tar -tzf ${package})
             run(tar -xzf ${package} -C ${tree})
         endif()
-        settle(${tree})
-        # The same members, in the order of their names, for the archiver.
-        string(REPLACE ";" "\n" list "${listed}\n")
-        file(WRITE ${tree}.list "${list}")
+        run(chmod -R u=rwX,go=rX ${tree})
         file(REMOVE ${package})
-        if(zip)
+        # Its files, which are its members, in the order of their names.
+        file(GLOB_RECURSE listed RELATIVE ${tree} ${tree}/*)
+        list(SORT listed)
+        list(JOIN listed "\n" list)
+        file(WRITE ${tree}.list "${list}\n")
+        if(package MATCHES "\\.zip$")
             # A .zip holds local times: the time zone is UTC's for all.  -X
             # leaves out the owner and the times beside the DOS time.
             execute_process(
