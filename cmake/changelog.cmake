@@ -1,23 +1,14 @@
-# A release is written in two places by hand: its version in project(),
-# and its date in its entry of CHANGELOG.md, "## [x.y.z] - YYYY-MM-DD",
-# the first below [Unreleased].  This reads CHANGELOG.md and sets, from
-# its newest entry:
+# A release's version is written in project(), its date in its entry of
+# CHANGELOG.md, "## [x.y.z] - YYYY-MM-DD", the first below [Unreleased].
+# From the newest entry this sets BIGLIETTI_RELEASE_DATE (YYYY-MM-DD),
+# BIGLIETTI_RELEASE_VERSION, BIGLIETTI_RELEASE_EPOCH (the time that the
+# Debian changelog gives it, below) and BIGLIETTI_COPYRIGHT_YEARS (the
+# oldest entry's year, and the newest's where later: 2026-2027), and
+# biglietti_debian_changelog(FILE MAINTAINER) writes the Debian changelog
+# from every entry, as a native package's is the program's own.
 #
-#   BIGLIETTI_RELEASE_DATE     YYYY-MM-DD
-#   BIGLIETTI_RELEASE_VERSION  x.y.z
-#   BIGLIETTI_RELEASE_EPOCH    the seconds since 1970 of the time that the
-#                              Debian changelog gives it (see below)
-#   BIGLIETTI_COPYRIGHT_YEARS  the year of the oldest entry, and of the
-#                              newest where that is later: 2026-2027
-#
-# and biglietti_debian_changelog(FILE MAINTAINER) writes FILE, the
-# Debian changelog, made of every entry: Debian's changelog for a native
-# package is the program's own.  CMake configures again when CHANGELOG.md
-# changes.
-#
-# Run as a script, cmake -P cmake/changelog.cmake prints the newest
-# entry's version and epoch, the copyright years and the number of the
-# entry's items, for tools/packages.
+# Run as a script, it prints the newest entry's version and epoch, the
+# copyright years and the number of its items, for tools/packages.
 
 get_filename_component(changelog_md ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md ABSOLUTE)
 if(NOT CMAKE_SCRIPT_MODE_FILE)

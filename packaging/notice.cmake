@@ -3,26 +3,21 @@ cmake_policy(VERSION 3.25)
 #              -D LICENSE=... [-D EOL=crlf] -P notice.cmake
 #
 # Run by the build after each link of a static program: writes OUT, the
-# notice that goes beside the program, from MAP, the linker's map of that
-# link.  Every file that the map shows the linker took code from, an
-# archive's member or a start file, is looked up with packaging/owners:
-# the notice names each Debian package that holds one, with its version
-# and its source, then gives its copyright file whole, then every licence
-# text under /usr/share/common-licenses that those files point to.  A
-# library that the linker adds is so named with no edit here; a file
-# that no package holds fails the build, as its licence cannot be told.
-# Files under BUILD_DIR, the program's own, are left out; the map's
-# relative paths are taken from there.  PACKAGES, a JSON object, gives
-# the same packages to a machine, each by its name with its version,
-# architecture, source and the code that it holds (Built-Using), for the
-# release's bill of materials (packaging/bom).  OUT.d lists every file
-# that the notice is made from, for the build to make it again when one
-# changes.
+# notice beside the program, from MAP, the linker's map.  Each file that
+# the linker took code from, an archive's member or a start file, is
+# looked up with packaging/owners: the notice names each Debian package
+# that holds one, with its version and source, then gives its copyright
+# file whole, then each licence text under /usr/share/common-licenses
+# that those name.  A file that no package holds fails the build, as its
+# licence cannot be told.  Files under BUILD_DIR, the program's own, are
+# left out; the map's relative paths are taken from there.  PACKAGES
+# gives the same packages to packaging/bom, as JSON.  OUT.d lists what
+# the notice is made from, for the build to make it again.
 #
-# The GNU C Library is LGPL: the notice names the source package of the
-# glibc linked in and, where the package that holds it was built by
-# another source package (a cross package, built by cross-toolchain-base),
-# that one too, and says where they and the program's source are.
+# glibc is LGPL: the notice names the source package of the glibc linked
+# in, and the one that built its package where that is another (a cross
+# package's cross-toolchain-base), and says where they and the program's
+# source are.
 
 find_program(DPKG_QUERY dpkg-query REQUIRED)
 set(owners_script ${CMAKE_CURRENT_LIST_DIR}/owners)
