@@ -219,7 +219,7 @@ drill "$static-aarch64.tar.gz: its program does not answer 10 3" in_static aarch
 drill "$static-arm.tar.gz: man ./biglietti.1 does not read its manual" in_static arm no_manual
 drill "${deb}_amd64.deb: lintian --pedantic says: W: biglietti: non-standard-executable-perm" in_deb amd64 group_writable
 drill "${deb}_arm64.deb: its program does not answer 10 3" in_deb arm64 mute
-drill "${deb}_armhf.deb: its preinst on armv6l: status 0" in_deb armhf takes_all
+drill "${deb}_armhf.deb: its preinst is not build/deb-armhf/preinst" in_deb armhf takes_all
 drill "biglietti-$version-win64.zip: LICENSE.txt is not LICENSE with CR LF line breaks" in_zip unix_licence
 drill "biglietti-$version-win64.zip: NOTICE.txt has a line break that is not CR LF" in_zip unix_notice
 drill "biglietti-$version-win64.zip: LEGGIMI.txt does not begin with UTF-8's byte-order mark" in_zip no_mark
