@@ -14,9 +14,11 @@
 version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 bom=build/packages/biglietti-$version.cdx.json
 record=build/packages/biglietti-$version.buildinfo
+# The tree that built the files, whose build folders check-release reads.
+tree=build/source/biglietti-$version
 
 echo "Every check of check-release fails on a published file, a paper or a record that lacks what it checks"
-"build/source/biglietti-$version/tests/check-release-drills.sh" build/packages
+"$tree/tests/check-release-drills.sh" build/packages
 
 echo "The bill of materials validated strictly by the CycloneDX library; with a field made wrong, refused"
 tools/cyclonedx/validate "$bom"
@@ -34,8 +36,8 @@ mkdir build/bom-notice/unpacked
 tar -xzf "build/bom-notice/$static.tar.gz" -C build/bom-notice/unpacked
 cp build/linked-more/NOTICE "build/bom-notice/unpacked/$static/NOTICE"
 tar -czf "build/bom-notice/$static.tar.gz" -C build/bom-notice/unpacked "$static"
-fails build/bom-notice.log "$static/NOTICE beside it alone [('libcrypt-dev'" \
-    tools/check-bom build/bom-notice "$version"
+fails build/bom-notice.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libcrypt-dev " \
+    "$tree/tools/check-release" build/bom-notice
 cp -r build/packages build/bom-held
 python3 - "build/bom-held/biglietti-$version.cdx.json" <<'PYTHON'
 import json, sys
@@ -44,8 +46,8 @@ for entry in bom["dependencies"]:
     entry["dependsOn"] = [ref for ref in entry["dependsOn"] if "libstdc%2B%2B-12-dev@" not in ref]
 json.dump(bom, open(sys.argv[1], "w"))
 PYTHON
-fails build/bom-held.log "$static/NOTICE beside it alone [('libstdc++-12-dev'" \
-    tools/check-bom build/bom-held "$version"
+fails build/bom-held.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libstdc++-12-dev " \
+    "$tree/tools/check-release" build/bom-held
 
 echo "The tarball rebuilt with the variables that compilers, linkers, CMake, make, ninja, tar, gzip and zip read: every file as the record has it"
 rm -rf build/hostile
