@@ -4,13 +4,14 @@
 # Shows that every check of tools/check-release fails when what it
 # checks is missing: run in the tree that built the release's files in
 # FOLDER (build/source/biglietti-<version>/ of a checkout), it copies
-# the tree, those files, and the objects, caches and compile lines of
-# its build folders, into a folder of its own for each fault; then it
-# makes one fault in one copy and runs check-release on it, which must
-# fail and name the fault.  A fault of the hardening is made in the
-# built files themselves (a segment's flags, a dynamic tag, a symbol's
-# name, a section taken out), never by building the program otherwise;
-# the others in a published file's contents, a paper or the record.
+# the tree, those files, and the objects, caches, compile lines and
+# preinst of its build folders, into a folder of its own for each fault;
+# then it makes one fault in one copy and runs check-release on it,
+# which must fail and name the fault.  A fault of the hardening is made
+# in the built files themselves (a segment's flags, a dynamic tag, a
+# symbol's name, a section taken out), never by building the program
+# otherwise; the others in a published file's contents, a paper, the
+# record, the sums or the bill.
 # The faults are drilled at once, each in its own copy.  Prints "ok:"
 # for each fault named, "FAIL:" for each not.
 # shellcheck disable=SC2317 # the faults are called by name, through drill
@@ -29,7 +30,7 @@ fresh() {
     mkdir -p "$work/tree" "$work/files"
     tar -C "$tree" --exclude=./build -cf - . | tar -C "$work/tree" -xf -
     (cd "$tree" && find "${presets[@]}" -maxdepth 1 \
-        \( -name CMakeCache.txt -o -name compile_commands.json \) -print0 |
+        \( -name CMakeCache.txt -o -name compile_commands.json -o -name preinst \) -print0 |
         xargs -0 cp --parents -t "$work/tree")
     (cd "$tree" && find build/*/CMakeFiles/biglietti.dir \
         \( -name biglietti.cpp.o -o -name biglietti.cpp.obj \) -print0 |
@@ -170,6 +171,24 @@ no_mark() { sed -i '1s/^\xEF\xBB\xBF//' "$1/LEGGIMI.txt"; }
 another_version() { echo "biglietti-9.9.9" >>"$work/tree/README.md"; }
 record() { sed -i "$1" "$work/files/biglietti-$version.buildinfo"; }
 no_clash() { sed -i 's/ -fstack-clash-protection//' "$work/tree/build/$1/compile_commands.json"; }
+# The sums, and the bill: a checksum that is not the file's, and, each
+# taken out, the source packages, or what a .deb's program depends on.
+sums() { sed -i '1s/^[0-9a-e]/f/;t;1s/^f/0/' "$work/files/SHA256SUMS"; }
+bill() {
+    python3 - "$work/files/biglietti-$version.cdx.json" "$1" <<'PYTHON'
+import json, sys
+path, fault = sys.argv[1:]
+bom = json.load(open(path))
+if fault == "checksum":
+    bom["components"][0]["hashes"][0]["content"] = "0" * 64
+elif fault == "sources":
+    bom["components"] = [c for c in bom["components"] if "arch=source" not in c.get("purl", "")]
+else:
+    for entry in bom["dependencies"]:
+        entry["dependsOn"] = [ref for ref in entry["dependsOn"] if not ref.startswith(fault + "?")]
+json.dump(bom, open(path, "w"))
+PYTHON
+}
 
 # drill SAYS COMMAND...: after COMMAND on a fresh copy of its own,
 # check-release must fail, and say SAYS; its verdict is kept in order.
@@ -228,6 +247,10 @@ drill "biglietti-$version.buildinfo: no Installed-Build-Depends field" record 's
 drill "biglietti-$version.buildinfo: its Architecture is not" record 's/^Architecture: source /&armel /'
 drill "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
     record '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]/ x/'
+drill "SHA256SUMS: not the files' checksums" sums
+drill "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
+drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" bill sources
+drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
 wait
 failed=0
 for ((i = 1; i <= drills; i++)); do

@@ -35,7 +35,7 @@ static=biglietti-$version-linux-x86_64
 mkdir build/bom-notice/unpacked
 tar -xzf "build/bom-notice/$static.tar.gz" -C build/bom-notice/unpacked
 cp build/linked-more/NOTICE "build/bom-notice/unpacked/$static/NOTICE"
-tar -czf "build/bom-notice/$static.tar.gz" -C build/bom-notice/unpacked "$static"
+(cd build/bom-notice/unpacked && tar -czf "../$static.tar.gz" "$static"/*)
 fails build/bom-notice.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libcrypt-dev " \
     "$tree/tools/check-release" build/bom-notice
 cp -r build/packages build/bom-held
