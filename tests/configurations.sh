@@ -4,7 +4,9 @@
 # The program built as CMake's users configure it, not through the
 # presets: warning-free with g++ and with clang++, and with a compiler
 # that fortifies by itself at level 3; a build folder configured again
-# with new flags; a multi-config generator.  .ci/run calls it.
+# with new flags; a multi-config generator; the release's workflow with
+# clang++, with LLVM's binutils and GNU's; a big-endian target, its
+# package note read back.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
@@ -36,8 +38,30 @@ echo "A multi-config generator builds and tests Release"
 # In a clone of its own, where the presets' build folder is free.
 rm -rf build/multi-config
 git clone --quiet . build/multi-config
+root=$PWD
 cd build/multi-config || exit 1
 cmake --preset release -G "Ninja Multi-Config"
 cmake --build --preset release
 ctest --preset release
 test -x build/release/Release/biglietti
+
+echo "The release's workflow with clang++ and LLVM's binutils, as CMake picks them, in a clone of its own"
+cd "$root"
+rm -rf build/clang-release
+git clone --quiet . build/clang-release
+(cd build/clang-release && CXX=clang++ cmake --workflow --preset release)
+grep -q '^CMAKE_READELF:FILEPATH=.*llvm-readelf' build/clang-release/build/release/CMakeCache.txt
+
+echo "clang++ with GNU's binutils"
+cmake --preset release -B build/clang-gnu -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_READELF=/usr/bin/readelf \
+    -DCMAKE_OBJCOPY=/usr/bin/objcopy -DCMAKE_NM=/usr/bin/nm -DCMAKE_AR=/usr/bin/ar -DBUILD_TESTING=OFF
+cmake --build build/clang-gnu --clean-first
+
+echo "A big-endian target, s390x: built, its package note read back, tested under qemu-s390x"
+rm -rf build/s390x
+cmake -S . -B build/s390x --toolchain cmake/s390x-linux-gnu.cmake
+cmake --build build/s390x
+version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
+notes=$(readelf --notes build/s390x/biglietti)
+grep -qF "Packaging Metadata: {\"name\":\"biglietti\",\"version\":\"$version\",\"architecture\":\"s390x\"}" <<<"$notes"
+ctest --test-dir build/s390x

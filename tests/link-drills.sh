@@ -32,7 +32,7 @@ fails build/linked-unknown.log "libunknown.a, linked into the program, is in no 
 
 echo "A program linked with a package note that is not the release's, or with one that is not JSON: the build fails"
 # The last --package-metadata that ld is given is the one it takes.
-for row in '{}:is not {"name":"biglietti"' 'x:was linked without its package note'; do
+for row in '{}:is not the one asked for, {"name":"biglietti"' 'x:was linked without its package note'; do
     rm -rf build/wrong-note
     cmake --preset release -B build/wrong-note -DBUILD_TESTING=OFF \
         "-DCMAKE_CXX_STANDARD_LIBRARIES=-Wl,--package-metadata=${row%%:*}"
