@@ -4,7 +4,8 @@
 # cmake --install and the README's command that removes what it put in:
 # the licence, the README, the changes, NOTICE and the manual, and none
 # of the .deb's own files; NOTICE made again when LICENSE changes; every
-# file and folder of the install removed, and nothing else.  Run after
+# file and folder of the install removed, and nothing else, after one
+# install or several, and after one into DESTDIR.  Run after
 # the release preset's workflow (build/release/).  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
@@ -30,12 +31,27 @@ test ! -e build/installed/share/man/man1/biglietti.1.gz
 test ! -e build/installed/share/doc/biglietti/copyright
 test ! -e build/installed/share/doc/biglietti/changelog.gz
 
-echo "Removed with the README's command: every file and folder that the install made, and nothing else"
+echo "Removed with the README's command, after one install or three: every file and folder that they made, and nothing else"
 mkdir build/installed/share/kept
 uninstall=$(grep -x "xargs .*install_folders.txt" README.md)
 bash -ec "$uninstall"
 test "$(find build/installed)" = "$(printf 'build/installed\nbuild/installed/share\nbuild/installed/share/kept')"
 rm -rf build/installed
-cmake --install build/release --prefix "$PWD/build/installed"
+for _ in 1 2 3; do
+    cmake --install build/release --prefix "$PWD/build/installed"
+done
+# Each list ends with a line break, as read by a loop of read.
+for list in install_manifest.txt install_folders.txt; do
+    test "$(tail -c 1 "build/release/$list" | od -An -c | tr -d ' ')" = '\n'
+done
 bash -ec "$uninstall"
 test ! -e build/installed
+
+echo "Installed with DESTDIR, twice, and removed with the README's commands for it"
+rm -rf build/staged
+mapfile -t commands < <(sed -n '/^staged=/,/^```$/p' README.md | grep -v '^```$')
+test "${#commands[@]}" = 3
+bash -ec "${commands[0]}; ${commands[1]}; ${commands[1]}"
+test -x build/staged/usr/local/bin/biglietti
+bash -ec "${commands[0]}; ${commands[2]}"
+test "$(find build/staged)" = build/staged

@@ -10,6 +10,8 @@
 
 : >build/not-a-tool
 chmod 644 build/not-a-tool
+printf 'NAME="Fedora Linux"\nID=fedora\nVERSION_ID=41\n' >build/fedora-os-release
+version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 # A row: the tool, the commands (one a line: sh -e does not stop at a
 # failure before the last && of a line, nor at a command after !), and
 # what their output must hold.
@@ -41,6 +43,14 @@ drills=(
         if cpack --config build/deb/CPackConfig.cmake -B build/no-dpkg-shlibdeps; then exit 1; fi
         if test -e build/no-dpkg-shlibdeps/*.deb; then exit 1; fi"
     "No dpkg-shlibdeps found"
+    # Another distribution, with no dpkg: a plain build says what it is,
+    # and no more.
+    dpkg "mount --bind build/not-a-tool /usr/bin/dpkg-query
+        mount --bind build/fedora-os-release /etc/os-release
+        cmake -S . -B build/no-dpkg
+        cmake --build build/no-dpkg
+        ctest --test-dir build/no-dpkg"
+    "Package note: {\"name\":\"biglietti\",\"version\":\"$version\",\"architecture\":\"$(uname -m)\"}"
 )
 for ((i = 0; i < ${#drills[@]}; i += 3)); do
     tool=${drills[i]}
