@@ -8,7 +8,8 @@
 # from every entry, as a native package's is the program's own.
 #
 # Run as a script, it prints the newest entry's version and epoch, the
-# copyright years and the number of its items, for tools/packages.
+# copyright years, the number of its items and of the items under
+# [Unreleased], for tools/packages.
 
 get_filename_component(changelog_md ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md ABSOLUTE)
 if(NOT CMAKE_SCRIPT_MODE_FILE)
@@ -62,7 +63,12 @@ set(changelog_versions)
 set(changelog_dates)
 set(entry -1)
 set(past_entries FALSE)
+set(unreleased_items 0)
 foreach(line IN LISTS lines)
+    # The items that [Unreleased] holds, above the entries.
+    if(entry LESS 0 AND line MATCHES "^- ")
+        math(EXPR unreleased_items "${unreleased_items} + 1")
+    endif()
     if(line MATCHES "^## <open>([0-9]+\\.[0-9]+\\.[0-9]+)<close> - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
         math(EXPR entry "${entry} + 1")
         list(APPEND changelog_versions ${CMAKE_MATCH_1})
@@ -143,7 +149,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(REGEX MATCHALL "(^|\n)  \\* " items "${changelog_text_0}")
     list(LENGTH items item_count)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo
-        "${BIGLIETTI_RELEASE_VERSION} ${BIGLIETTI_RELEASE_EPOCH} ${BIGLIETTI_COPYRIGHT_YEARS} ${item_count}")
+        "${BIGLIETTI_RELEASE_VERSION} ${BIGLIETTI_RELEASE_EPOCH} ${BIGLIETTI_COPYRIGHT_YEARS} ${item_count} ${unreleased_items}")
 endif()
 
 function(biglietti_debian_changelog file maintainer)

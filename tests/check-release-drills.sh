@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: tests/check-release-drills.sh FOLDER
+# usage: tests/check-release-drills.sh [--without-sources] FOLDER
 #
 # Shows that every check of tools/check-release fails when what it
 # checks is missing: run in the tree that built the release's files in
@@ -13,9 +13,16 @@
 # otherwise; the others in a published file's contents, a paper, the
 # record, the sums or the bill.
 # The faults are drilled at once, each in its own copy.  Prints "ok:"
-# for each fault named, "FAIL:" for each not.
+# for each fault named, "FAIL:" for each not.  --without-sources is
+# passed on to check-release, for the files of a run without them, which
+# are also drilled as a release.
 # shellcheck disable=SC2317 # the faults are called by name, through drill
 set -euo pipefail
+sources=()
+if [ "$1" = --without-sources ]; then
+    sources=(--without-sources)
+    shift
+fi
 folder=$(realpath "$1")
 tree=$(cd "$(dirname "$0")/.." && pwd -P)
 scratch=$(mktemp -d)
@@ -201,7 +208,7 @@ drill() {
     (
         fresh
         "$@"
-        if "$work/tree/tools/check-release" "$work/files" >"$work/said" 2>&1; then
+        if "$work/tree/tools/check-release" "${sources[@]}" "$work/files" >"$work/said" 2>&1; then
             echo "FAIL: check-release passed with $*"
         elif ! grep -qF -- "$says" "$work/said"; then
             echo "FAIL: with $*, check-release did not say \"$says\":"
@@ -215,13 +222,13 @@ drill() {
 drill "$static-x86_64.tar.gz: a program interpreter: it is not static" in_static x86_64 dynamic
 drill "$static-aarch64.tar.gz: a stack that can run code" in_static aarch64 execstack
 drill "$static-arm.tar.gz: no RELRO segment" in_static arm norelro
-drill "$static-x86_64.tar.gz: a package note of {}" in_static x86_64 no_note
+drill "$static-x86_64.tar.gz: biglietti has 0 modules with a note, not 1" in_static x86_64 no_note
 drill "${deb}_amd64.deb: its program is not PIE" in_deb amd64 exec_type
 drill "${deb}_arm64.deb: no BIND_NOW: RELRO is only partial" in_deb arm64 lazy
 drill "${deb}_armhf.deb: a stack that can run code" in_deb armhf execstack
 drill "${deb}_amd64.deb: no stack protector" in_deb amd64 unprotected
 drill "${deb}_arm64.deb: not fortified" in_deb arm64 unchecked
-drill "${deb}_armhf.deb: a package note of {}" in_deb armhf no_note
+drill "${deb}_armhf.deb: biglietti has 0 modules with a note, not 1" in_deb armhf no_note
 drill "$static-x86_64.tar.gz: no stack protector" \
     object release --redefine-sym __stack_chk_fail=__stack_chk_faiX
 drill "$static-arm.tar.gz: not fortified" not_fortified_object arm
@@ -247,10 +254,18 @@ drill "biglietti-$version.buildinfo: no Installed-Build-Depends field" record 's
 drill "biglietti-$version.buildinfo: its Architecture is not" record 's/^Architecture: source /&armel /'
 drill "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
     record '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]/ x/'
+drill "biglietti-$version.buildinfo: it does not name cmake, which the build ran" record '/^ cmake (= /d'
+drill "biglietti-$version.buildinfo: it does not name g++-12-aarch64-linux-gnu, which the build ran" \
+    record '/^ g++-12-aarch64-linux-gnu (= /d'
 drill "SHA256SUMS: not the files' checksums" sums
 drill "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
 drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" bill sources
 drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
+# A run's files without the sources, taken for a release's.
+if [ ${#sources[@]} -gt 0 ]; then
+    sources=()
+    drill "which the NOTICEs say is published beside the programs: this is not a release" true
+fi
 wait
 failed=0
 for ((i = 1; i <= drills; i++)); do

@@ -3,7 +3,8 @@
 #
 # Each tool that a build, a test or a release step can be without,
 # hidden in a mount namespace of its own behind a file that cannot run:
-# what needs it is left out and said, and nothing else stops.  Needs
+# what needs it is left out and said, and nothing else stops; and a
+# FUSE device that only root can open, for tools/reproducible.  Needs
 # root, for the mount.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
@@ -63,3 +64,10 @@ for ((i = 0; i < ${#drills[@]}; i += 3)); do
     fi
     grep -qF "${drills[i + 2]}" "build/no-$tool.log"
 done
+
+echo "With a FUSE device that is root's alone, as where no udev runs: tools/reproducible says so before it builds"
+rm -f build/fuse-root
+mknod -m 600 build/fuse-root c 10 229
+fails build/fuse-root.log "the FUSE device, /dev/fuse (crw------- root), cannot be opened" \
+    unshare --mount sh -ec "mount --bind build/fuse-root /dev/fuse
+        tools/reproducible"

@@ -8,8 +8,9 @@ keys and values of EXPECTED, a JSON object, and no other but the build
 ID that systemd-analyze adds.  gdb's gcore writes the core file, where
 the kernel's own dump would go wherever core_pattern sends it.  It
 needs to attach to the program: where Yama lets a process trace only
-its own children, and this is not root, it says so and is skipped
-(status 77).
+its own children, and this is not root, or beneath another tracer, it
+says so and is skipped (status 77).  With - for GDB, the program's file
+alone is read (tools/check-release reads each published program so).
 """
 import json
 import os
@@ -27,7 +28,7 @@ def note(analyze, path):
     # One object for the file, or for each module of a core file.
     modules = [v for v in json.loads(out).values() if isinstance(v, dict)]
     if len(modules) != 1:
-        sys.exit(f"FAIL: {path}: {len(modules)} modules with a note, not 1: {out!r}")
+        sys.exit(f"FAIL: {os.path.basename(path)} has {len(modules)} modules with a note, not 1: {out!r}")
     modules[0].pop("buildId", None)
     return modules[0]
 
@@ -40,6 +41,8 @@ def main():
     if read != expected:
         print(f"FAIL: the program's note is {read}, not {expected}")
         failed = True
+    if gdb == "-":
+        sys.exit(1 if failed else 0)
 
     try:
         with open("/proc/sys/kernel/yama/ptrace_scope", encoding="ascii") as scope:
@@ -48,6 +51,13 @@ def main():
         traced_by_parent_alone = False
     if traced_by_parent_alone and os.geteuid() != 0:
         print("skipped: the core file: Yama's ptrace_scope keeps gdb from attaching")
+        sys.exit(1 if failed else 77)
+    # Beneath a tracer (tools/packages traces its tests for the record),
+    # the program is traced already, and gdb cannot attach to it.
+    with open("/proc/self/status", encoding="ascii") as status:
+        traced = any(line.split()[1:] != ["0"] for line in status if line.startswith("TracerPid:"))
+    if traced:
+        print("skipped: the core file: this run is traced, and gdb cannot attach beneath the tracer")
         sys.exit(1 if failed else 77)
 
     with tempfile.TemporaryDirectory() as scratch:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# usage: tests/release-drills.sh
+# usage: tests/release-drills.sh [FOLDER]
 #
-# The release's files in build/packages/, as tools/packages made them,
+# The release's files in FOLDER, build/packages/ if not given, as
+# tools/packages made them (build/packages-without-sources/ for a run
+# --without-glibc-source, whose files are also drilled as a release's),
 # read again: every check of check-release shown to fail; the bill of
 # materials validated strictly, and a wrong one refused; a NOTICE and a
 # bill that disagree, named; the tarball rebuilt with the variables
@@ -12,13 +14,16 @@
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
-bom=build/packages/biglietti-$version.cdx.json
-record=build/packages/biglietti-$version.buildinfo
+packages=${1:-build/packages}
+sources=()
+[ "$packages" != build/packages-without-sources ] || sources=(--without-sources)
+bom=$packages/biglietti-$version.cdx.json
+record=$packages/biglietti-$version.buildinfo
 # The tree that built the files, whose build folders check-release reads.
 tree=build/source/biglietti-$version
 
 echo "Every check of check-release fails on a published file, a paper or a record that lacks what it checks"
-"$tree/tests/check-release-drills.sh" build/packages
+"$tree/tests/check-release-drills.sh" "${sources[@]}" "$packages"
 
 echo "The bill of materials validated strictly by the CycloneDX library; with a field made wrong, refused"
 tools/cyclonedx/validate "$bom"
@@ -30,15 +35,15 @@ echo "A NOTICE that names a library that the bill of materials does not, and the
 # The x86-64 program's NOTICE, with libcrypt linked in, in the published
 # archive; then the bill without libstdc++ in that program.
 rm -rf build/bom-notice build/bom-held
-cp -r build/packages build/bom-notice
+cp -r "$packages" build/bom-notice
 static=biglietti-$version-linux-x86_64
 mkdir build/bom-notice/unpacked
 tar -xzf "build/bom-notice/$static.tar.gz" -C build/bom-notice/unpacked
 cp build/linked-more/NOTICE "build/bom-notice/unpacked/$static/NOTICE"
 (cd build/bom-notice/unpacked && tar -czf "../$static.tar.gz" "$static"/*)
 fails build/bom-notice.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libcrypt-dev " \
-    "$tree/tools/check-release" build/bom-notice
-cp -r build/packages build/bom-held
+    "$tree/tools/check-release" "${sources[@]}" build/bom-notice
+cp -r "$packages" build/bom-held
 python3 - "build/bom-held/biglietti-$version.cdx.json" <<'PYTHON'
 import json, sys
 bom = json.load(open(sys.argv[1]))
@@ -47,12 +52,12 @@ for entry in bom["dependencies"]:
 json.dump(bom, open(sys.argv[1], "w"))
 PYTHON
 fails build/bom-held.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libstdc++-12-dev " \
-    "$tree/tools/check-release" build/bom-held
+    "$tree/tools/check-release" "${sources[@]}" build/bom-held
 
 echo "The tarball rebuilt with the variables that compilers, linkers, CMake, make, ninja, tar, gzip and zip read: every file as the record has it"
 rm -rf build/hostile
 mkdir build/hostile
-tar -xzf "build/packages/biglietti-$version.tar.gz" -C build/hostile
+tar -xzf "$packages/biglietti-$version.tar.gz" -C build/hostile
 # Traced as a whole, apart from the record's own tracing, which stands
 # aside beneath another tracer.
 strace -f -qq -z -y -e trace=execve,execveat,open,openat,openat2 -o build/hostile/trace \
