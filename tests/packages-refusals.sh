@@ -7,7 +7,9 @@
 # entry, or behind it; an entry with no items; a LICENSE whose years are
 # not the releases'; a day that is not in the calendar, or before the
 # entry below; a tree with changes not committed, reached directly and
-# through a symbolic link; a file that git does not track.  Each must be
+# through a symbolic link; a file that git does not track; items under
+# [Unreleased], a tracer above the run, --tarball-only over another
+# run's files, a second run while one is under way.  Each must be
 # refused with its words, building nothing and leaving build/packages/
 # as it was; then a program that does not compile must fail the run and
 # leave it as it was too.  .ci/run calls it.
@@ -19,17 +21,20 @@ git clone --quiet . build/refused
 ln -s refused build/refused-link
 mkdir -p build/refused/build/packages
 echo "the last release" >build/refused/build/packages/kept
-# refused HOW WORDS: tools/packages, run in the clone as HOW ("link":
-# through a symbolic link), must refuse with WORDS and leave
-# build/packages/ as it was; the clone is then put back.
+# refused HOW WORDS [OPTION...]: tools/packages, run in the clone as HOW
+# ("link": through a symbolic link; "traced": under strace), with
+# OPTION..., must refuse with WORDS and leave build/packages/ as it was;
+# the clone is then put back.
 refused() {
-    local tools=build/refused/tools/packages
-    [ "$1" = link ] && tools=build/refused-link/tools/packages
-    if "$tools" >build/refused.log 2>&1; then
+    local how=$1 words=$2 tools=(build/refused/tools/packages)
+    shift 2
+    [ "$how" = link ] && tools=(build/refused-link/tools/packages)
+    [ "$how" = traced ] && tools=(strace -f -qq -o /dev/null build/refused/tools/packages)
+    if "${tools[@]}" "$@" >build/refused.log 2>&1; then
         cat build/refused.log
         false
     fi
-    grep -q "REFUSED: $2" build/refused.log
+    grep -q "REFUSED: $words" build/refused.log
     test "$(ls build/refused/build)" = packages
     test "$(ls build/refused/build/packages)" = kept
     git -C build/refused reset --quiet --hard origin/HEAD
@@ -69,6 +74,23 @@ echo "an edit" >>build/refused/README.md
 refused link 'the tree has changes that are not committed'
 echo "a file" >build/refused/stray
 refused clone 'the tree holds files that git does not track.*git stash -u'
+# A release, but for the rest: items under [Unreleased], a tracer.
+sed -i '0,/^## \[Unreleased\]$/s//&\n\n### Fixed\n\n- An item not yet released./' build/refused/CHANGELOG.md
+commit "an item under [Unreleased]"
+refused clone 'CHANGELOG.md has items under \[Unreleased\] ([1-9][0-9]*), which the release.s tag would name'
+refused traced 'it runs under a tracer, process [0-9]*, beneath which strace cannot trace'
+refused clone 'build/packages/ holds the files of a run (kept), which --tarball-only would replace' --tarball-only
+
+# A second run while one is under way in the tree: refused at once,
+# naming it, and what it holds left alone.  The run under way is a
+# stand-in that holds the lock as tools/packages does.
+flock build/refused/build sleep 60 &
+holder=$!
+until grep -q "FLOCK .* $holder " /proc/locks; do sleep 0.1; done
+fails build/refused.log "another run is under way in this tree: $holder" build/refused/tools/packages --tarball-only
+test "$(ls build/refused/build/packages)" = kept
+kill "$holder"
+wait "$holder" || true
 
 # A run that fails after the refusals leaves the last packages as they were.
 sed -i 's/^int main()$/int main() {/' build/refused/src/biglietti.cpp
