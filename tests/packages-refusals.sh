@@ -34,7 +34,7 @@ refused() {
         cat build/refused.log
         false
     fi
-    grep -q "REFUSED: $words" build/refused.log
+    grep -q "REFUSED: $words" build/refused.log || { cat build/refused.log; echo "FAIL: not refused with: $words" >&2; false; }
     test "$(ls build/refused/build)" = packages
     test "$(ls build/refused/build/packages)" = kept
     git -C build/refused reset --quiet --hard origin/HEAD
