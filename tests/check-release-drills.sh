@@ -17,14 +17,15 @@
 # passed on to check-release, for the files of a run without them, which
 # are also drilled as a release.
 # shellcheck disable=SC2317 # the faults are called by name, through drill
-set -euo pipefail
 sources=()
 if [ "$1" = --without-sources ]; then
     sources=(--without-sources)
     shift
 fi
 folder=$(realpath "$1")
-tree=$(cd "$(dirname "$0")/.." && pwd -P)
+# shellcheck source=tests/drill.sh
+. "$(dirname "$0")/drill.sh"
+tree=$(pwd -P)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 version=$(cd "$tree" && cmake -P cmake/changelog.cmake | cut -d' ' -f1)
@@ -55,7 +56,7 @@ while read -r preset file machine debian; do
     *.tar.gz) built_by[$machine]=$preset ;;
     *.deb) built_by[$debian]=$preset ;;
     esac
-done < <(sed -n '/^[^#]/p' "$tree/packaging/targets")
+done < <("$tree/packaging/target-rows" "$version")
 # tool PRESET NAME: the binutils' NAME (objcopy, nm) for PRESET's target.
 tool() { sed -n "s/^CMAKE_${2^^}:FILEPATH=//p" "$work/tree/build/$1/CMakeCache.txt"; }
 
@@ -198,7 +199,8 @@ PYTHON
 }
 
 # drill SAYS COMMAND...: after COMMAND on a fresh copy of its own,
-# check-release must fail, and say SAYS; its verdict is kept in order.
+# check-release must fail, and say SAYS (fails, of tests/drill.sh); its
+# verdict is kept in order.
 drills=0
 drill() {
     local says=$1
@@ -208,12 +210,7 @@ drill() {
     (
         fresh
         "$@"
-        if "$work/tree/tools/check-release" "${sources[@]}" "$work/files" >"$work/said" 2>&1; then
-            echo "FAIL: check-release passed with $*"
-        elif ! grep -qF -- "$says" "$work/said"; then
-            echo "FAIL: with $*, check-release did not say \"$says\":"
-            sed 's/^/  /' "$work/said"
-        else
+        if fails "$work/said" "$says" "$work/tree/tools/check-release" "${sources[@]}" "$work/files"; then
             echo "ok: $*: $says"
         fi >"$work.verdict" 2>&1
     ) &

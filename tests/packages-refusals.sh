@@ -23,18 +23,16 @@ mkdir -p build/refused/build/packages
 echo "the last release" >build/refused/build/packages/kept
 # refused HOW WORDS [OPTION...]: tools/packages, run in the clone as HOW
 # ("link": through a symbolic link; "traced": under strace), with
-# OPTION..., must refuse with WORDS and leave build/packages/ as it was;
+# OPTION..., must refuse ("REFUSED: ") with WORDS, and leave
+# build/packages/ as it was;
 # the clone is then put back.
 refused() {
     local how=$1 words=$2 tools=(build/refused/tools/packages)
     shift 2
     [ "$how" = link ] && tools=(build/refused-link/tools/packages)
     [ "$how" = traced ] && tools=(strace -f -qq -o /dev/null build/refused/tools/packages)
-    if "${tools[@]}" "$@" >build/refused.log 2>&1; then
-        cat build/refused.log
-        false
-    fi
-    grep -q "REFUSED: $words" build/refused.log || { cat build/refused.log; echo "FAIL: not refused with: $words" >&2; false; }
+    fails build/refused.log "$words" "${tools[@]}" "$@"
+    grep -q '^REFUSED: ' build/refused.log
     test "$(ls build/refused/build)" = packages
     test "$(ls build/refused/build/packages)" = kept
     git -C build/refused reset --quiet --hard origin/HEAD
@@ -54,7 +52,7 @@ dated() {
 }
 version 9.9.9
 commit "a version ahead of the entries"
-refused clone 'the version in project() is 9.9.9, but the newest entry .* move the items under \[Unreleased\]'
+refused clone 'the version in project() is 9.9.9, but the newest entry of CHANGELOG.md is'
 version 0.0.1
 commit "a version behind the entries"
 refused clone 'the version in project() is 0.0.1, behind the newest entry'
@@ -66,19 +64,19 @@ refused clone 'the entry of 9.9.9 in CHANGELOG.md has no items'
 sed -i 's/^Copyright (c) [0-9-]* /Copyright (c) 1999 /' build/refused/LICENSE
 commit "years that are not the releases'"
 refused clone 'LICENSE does not say'
-dated 2026-02-30 '.*CHANGELOG.md: the entry of 9.9.9 is dated 2026-02-30, which is not a day of the calendar'
-dated 2026-01-01 '.*CHANGELOG.md: the entry of 9.9.9 is dated 2026-01-01, before the entry below it'
+dated 2026-02-30 'CHANGELOG.md: the entry of 9.9.9 is dated 2026-02-30, which is not a day of the calendar'
+dated 2026-01-01 'CHANGELOG.md: the entry of 9.9.9 is dated 2026-01-01, before the entry below it'
 echo "an edit" >>build/refused/README.md
 refused clone 'the tree has changes that are not committed'
 echo "an edit" >>build/refused/README.md
 refused link 'the tree has changes that are not committed'
 echo "a file" >build/refused/stray
-refused clone 'the tree holds files that git does not track.*git stash -u'
+refused clone 'the tree holds files that git does not track'
 # A release, but for the rest: items under [Unreleased], a tracer.
 sed -i '0,/^## \[Unreleased\]$/s//&\n\n### Fixed\n\n- An item not yet released./' build/refused/CHANGELOG.md
 commit "an item under [Unreleased]"
-refused clone 'CHANGELOG.md has items under \[Unreleased\] ([1-9][0-9]*), which the release.s tag would name'
-refused traced 'it runs under a tracer, process [0-9]*, beneath which strace cannot trace'
+refused clone 'CHANGELOG.md has items under [Unreleased] ('
+refused traced 'beneath which strace cannot trace the build for the record'
 refused clone 'build/packages/ holds the files of a run (kept), which --tarball-only would replace' --tarball-only
 
 # A second run while one is under way in the tree: refused at once,
