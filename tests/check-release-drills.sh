@@ -111,6 +111,8 @@ for i in range(phnum):
     flags_at = at + 4 if wide else at + 24
     offset = struct.unpack_from(addr, data, at + 8 if wide else at + 4)[0]
     size = struct.unpack_from(addr, data, at + 32 if wide else at + 16)[0]
+    if edit == "nostack" and kind == 0x6474E551:
+        struct.pack_into(word, data, at, 0)
     if edit == "execstack" and kind == 0x6474E551:
         struct.pack_into(word, data, flags_at, struct.unpack_from(word, data, flags_at)[0] | 1)
     if edit == "norelro" and kind == 0x6474E552:
@@ -141,7 +143,17 @@ lazy() { elf lazy "$1/biglietti"; }
 exec_type() { elf exec "$1/biglietti"; }
 unchecked() { elf unchecked "$1/biglietti"; }
 unprotected() { elf unprotected "$1/biglietti"; }
+nostack() { elf nostack "$1/biglietti"; }
 no_note() { "$(tool "$preset" objcopy)" --remove-section .note.package "$1/biglietti"; }
+# A program that is not the one built: no build ID, or a byte more.
+no_build_id() { "$(tool "$preset" objcopy)" --remove-section .note.gnu.build-id "$1/biglietti"; }
+byte_more() { printf x >>"$1/biglietti.exe"; }
+# The note of another version, of the same size.
+another_note() {
+    "$(tool "$preset" objcopy)" --dump-section .note.package="$work/note" "$1/biglietti"
+    sed -i "s/\"version\":\"$version\"/\"version\":\"$(tr 0-9 9 <<<"$version")\"/" "$work/note"
+    "$(tool "$preset" objcopy)" --update-section .note.package="$work/note" "$1/biglietti"
+}
 # The .deb's program, which has an interpreter, in the static archive.
 dynamic() {
     dpkg-deb --fsys-tarfile "$work/files/${deb}_amd64.deb" |
@@ -173,6 +185,22 @@ mute() { printf '#!/bin/sh\n' >"$1/biglietti"; }
 no_manual() { : >"$1/biglietti.1"; }
 group_writable() { chmod 0775 "$1/biglietti"; }
 takes_all() { printf '#!/bin/sh\nexit 0\n' >"$1/../../DEBIAN/preinst"; }
+names_another() { sed -i 's/-linux-arm\.tar\.gz/-linux-armX.tar.gz/' "$1/../../DEBIAN/preinst"; }
+not_utf8() { printf '\377\r\n' >>"$1/LEGGIMI.txt"; }
+# A NOTICE that leaves out a library that the bill names.
+notice_less() { sed -i '/^- libstdc++-12-dev /d' "$1/NOTICE"; }
+# A file the less, or the record naming a package of its own
+# architecture as of another's.
+gone() { rm "$work/files/$1"; }
+# A source package that the NOTICEs name, beside the programs, one of
+# whose files is not as its .dsc has it.
+wrong_source() {
+    local name source_version
+    read -r name source_version < <("$tree/packaging/sources-named" "$tree"/build/release/NOTICE)
+    printf 'Checksums-Sha256:\n %s 1 %s\n' "$(printf '%064d' 0)" "${name}_part.tar.xz" \
+        >"$work/files/${name}_${source_version#*:}.dsc"
+    echo x >"$work/files/${name}_part.tar.xz"
+}
 unix_licence() { sed -i 's/\r$//' "$1/LICENSE.txt"; }
 unix_notice() { sed -i 's/\r$//' "$1/NOTICE.txt"; }
 no_mark() { sed -i '1s/^\xEF\xBB\xBF//' "$1/LEGGIMI.txt"; }
@@ -189,6 +217,11 @@ path, fault = sys.argv[1:]
 bom = json.load(open(path))
 if fault == "checksum":
     bom["components"][0]["hashes"][0]["content"] = "0" * 64
+elif fault == "program":
+    for component in bom["components"]:
+        for inner in component.get("components", []):
+            if inner["type"] == "application":
+                inner["hashes"][0]["content"] = "0" * 64
 elif fault == "sources":
     bom["components"] = [c for c in bom["components"] if "arch=source" not in c.get("purl", "")]
 else:
@@ -254,19 +287,40 @@ drill "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the b
 drill "biglietti-$version.buildinfo: it does not name cmake, which the build ran" record '/^ cmake (= /d'
 drill "biglietti-$version.buildinfo: it does not name g++-12-aarch64-linux-gnu, which the build ran" \
     record '/^ g++-12-aarch64-linux-gnu (= /d'
+drill "biglietti-$version.buildinfo: its Checksums-Md5 are not those of the built files" \
+    record '/^Checksums-Md5:/,/^[^ ]/s/^ [0-9a-f]/ x/'
+drill "biglietti-$version.buildinfo: its Checksums-Sha1 are not those of the built files" \
+    record "/^Checksums-Sha1:/,/^[^ ]/{/ biglietti-$version.cdx.json\$/d}"
+drill "biglietti-$version.buildinfo: it qualifies a package of the build's own architecture" \
+    record "s/^ cmake (/ cmake:$(dpkg --print-architecture) (/"
+drill "${deb}_arm64.deb: not among the files in" gone "${deb}_arm64.deb"
+drill "$static-aarch64.tar.gz: no GNU_STACK segment, so the stack may run code" in_static aarch64 nostack
+drill "$static-x86_64.tar.gz: its program, of build ID none, is not" in_static x86_64 no_build_id
+drill "${deb}_arm64.deb: its program, of build ID none, is not" in_deb arm64 no_build_id
+drill "biglietti-$version-win64.zip: its biglietti.exe is not" in_zip byte_more
+drill "$static-arm.tar.gz: its package note: the program's note is" in_static arm another_note
+drill "${deb}_armhf.deb: its preinst does not name" in_deb armhf names_another
+drill "biglietti-$version-win64.zip: LEGGIMI.txt is not UTF-8" in_zip not_utf8
+drill "$static-x86_64.tar.gz: the bill alone names libstdc++-12-dev" in_static x86_64 notice_less
+drill "$static-arm.tar.gz: the bill does not give its program's SHA-256" bill program
+drill "${deb}_amd64.deb: hardening-check says: " in_deb amd64 exec_type
 drill "SHA256SUMS: not the files' checksums" sums
 drill "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
 drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" bill sources
 drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
-# A run's files without the sources, taken for a release's.
+# A run's files without the sources, taken for a release's; and a source
+# beside them whose files are not those of its .dsc.
 if [ ${#sources[@]} -gt 0 ]; then
     sources=()
     drill "which the NOTICEs say is published beside the programs: this is not a release" true
 fi
+drill "lists are not all here as it has them" wrong_source
 wait
 failed=0
 for ((i = 1; i <= drills; i++)); do
     cat "$scratch/$i.verdict" 2>/dev/null || echo "FAIL: drill $i gave no verdict"
     grep -q '^ok: ' "$scratch/$i.verdict" 2>/dev/null || failed=1
 done
+# Each message that check-release can give, brought out by a drill above.
+python3 "$tree/tests/messages-drilled.py" "$tree/tools/check-release" fail 1 "$scratch"/*/said || failed=1
 exit $failed

@@ -20,10 +20,17 @@ fails build/no-sources.log 'FAIL: the source package glibc 2.36-8 could not be f
 test ! -e build/no-sources
 
 # The release's sources are among those that the registry cannot give.
+# A release, in a clone whose [Unreleased] holds no items, as a
+# release's must not.
+rm -rf build/fetch-release
+git clone --quiet . build/fetch-release
+sed -i '/^## \[Unreleased\]$/,/^## \[[0-9]/{/^## \[/!d}' build/fetch-release/CHANGELOG.md
+git -C build/fetch-release -c user.name=ci -c user.email=ci@example.org commit --quiet --allow-empty -am "no items under [Unreleased]"
 version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 fails build/packages-no-sources.log \
     "FAIL: the static programs hold the C library, whose sources cannot be published without them; tools/packages --without-glibc-source makes and checks the rest" \
-    tools/packages
+    build/fetch-release/tools/packages
 # Configured, to know its C library, and not built.
-test -f "build/source/biglietti-$version/build/arm64/CMakeCache.txt"
-test -z "$(find "build/source/biglietti-$version/build/arm64" -name '*.o')"
+tree=build/fetch-release/build/source/biglietti-$version
+test -f "$tree/build/arm64/CMakeCache.txt"
+test -z "$(find "$tree/build/arm64" -name '*.o')"
