@@ -16,13 +16,16 @@
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
-rm -rf build/refused build/refused-link
+rm -rf build/refused build/refused-link build/refused-all.log
+: >build/not-a-tool
+chmod 644 build/not-a-tool
 git clone --quiet . build/refused
 ln -s refused build/refused-link
 mkdir -p build/refused/build/packages
 echo "the last release" >build/refused/build/packages/kept
 # refused HOW WORDS [OPTION...]: tools/packages, run in the clone as HOW
-# ("link": through a symbolic link; "traced": under strace), with
+# ("link": through a symbolic link; "traced": under strace; "no-git":
+# with git hidden in a mount namespace, as root), with
 # OPTION..., must refuse ("REFUSED: ") with WORDS, and leave
 # build/packages/ as it was;
 # the clone is then put back.
@@ -31,8 +34,11 @@ refused() {
     shift 2
     [ "$how" = link ] && tools=(build/refused-link/tools/packages)
     [ "$how" = traced ] && tools=(strace -f -qq -o /dev/null build/refused/tools/packages)
+    [ "$how" = no-git ] && tools=(unshare --mount sh -ec "mount --bind build/not-a-tool $(command -v git)
+        exec build/refused/tools/packages \"\$@\"" sh)
     fails build/refused.log "$words" "${tools[@]}" "$@"
     grep -q '^REFUSED: ' build/refused.log
+    cat build/refused.log >>build/refused-all.log
     test "$(ls build/refused/build)" = packages
     test "$(ls build/refused/build/packages)" = kept
     git -C build/refused reset --quiet --hard origin/HEAD
@@ -78,6 +84,9 @@ commit "an item under [Unreleased]"
 refused clone 'CHANGELOG.md has items under [Unreleased] ('
 refused traced 'beneath which strace cannot trace the build for the record'
 refused clone 'build/packages/ holds the files of a run (kept), which --tarball-only would replace' --tarball-only
+refused no-git 'this is a git checkout, and no git is installed to read it'
+# Each refusal that tools/packages can give, brought out above.
+python3 tests/messages-drilled.py tools/packages refuse 0 build/refused-all.log
 
 # A second run while one is under way in the tree: refused at once,
 # naming it, and what it holds left alone.  The run under way is a
