@@ -77,6 +77,20 @@ def messages(text, helper, skipped):
             yield message
 
 
+def holds(line, message):
+    """Whether line holds message, its literal parts in turn, with any
+    text where it has an expansion, as the line's blanks are taken."""
+    at = 0
+    for part in message:
+        if part is None:
+            continue
+        found = line.find(" ".join(part.split()), at)
+        if found < 0:
+            return False
+        at = found + len(" ".join(part.split()))
+    return True
+
+
 def main():
     script, helper, skipped, *logs = sys.argv[1:]
     said = ""
@@ -93,8 +107,7 @@ def main():
             print(f"FAIL: {script}: a message of {helper} with no words of its own: {shown}")
             failed = True
             continue
-        pattern = ".*".join(re.escape(" ".join(part.split())) if part else "" for part in message)
-        if not re.search(pattern, said):
+        if not any(holds(line, message) for line in said.splitlines()):
             print(f"FAIL: {script}: no drill brings out the message of {helper} \"{shown}\"")
             failed = True
     if failed:

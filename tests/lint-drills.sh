@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# usage: tests/lint-drills.sh
+#
+# tools/lint finds its shell scripts from the files themselves: in a
+# clone, a script with a fault, in a folder where no script stood
+# before and with no name that says so, must fail it, named with
+# shellcheck's finding.  .ci/run calls it.
+# shellcheck source=tests/drill.sh
+. "$(dirname "$0")/drill.sh"
+
+rm -rf build/lint-drill
+git clone --quiet . build/lint-drill
+mkdir build/lint-drill/new-folder
+# A word split where it should not be: shellcheck's SC2086.
+printf '#!/bin/sh\necho $1\n' >build/lint-drill/new-folder/faulty
+fails build/lint-drill.log "In ./new-folder/faulty line 2: echo \$1 ^-- SC2086" build/lint-drill/tools/lint
