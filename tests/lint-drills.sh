@@ -4,7 +4,7 @@
 # tools/lint finds its shell scripts from the files themselves: in a
 # clone, a script with a fault, in a folder where no script stood
 # before and with no name that says so, must fail it, named with
-# shellcheck's finding.  .ci/run calls it.
+# the finding of shellcheck.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
