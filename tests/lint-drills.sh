@@ -11,6 +11,7 @@
 rm -rf build/lint-drill
 git clone --quiet . build/lint-drill
 mkdir build/lint-drill/new-folder
-# A word split where it should not be: shellcheck's SC2086.
+# A word split where it should not be: SC2086, of shellcheck.
+# shellcheck disable=SC2016 # the $1 is the script's own
 printf '#!/bin/sh\necho $1\n' >build/lint-drill/new-folder/faulty
 fails build/lint-drill.log "In ./new-folder/faulty line 2: echo \$1 ^-- SC2086" build/lint-drill/tools/lint
