@@ -6,7 +6,9 @@
 # that fortifies by itself at level 3; a build folder configured again
 # with new flags; a multi-config generator; the release's workflow with
 # clang++, with LLVM's binutils and GNU's; a big-endian target, its
-# package note read back.  .ci/run calls it.
+# package note read back; a stack object sized at run time, which the
+# ARM cross compiler's stack protector would not guard, refused.  .ci/run
+# calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
@@ -65,3 +67,15 @@ version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 notes=$(readelf --notes build/s390x/biglietti)
 grep -qF "Packaging Metadata: {\"name\":\"biglietti\",\"version\":\"$version\",\"architecture\":\"s390x\"}" <<<"$notes"
 ctest --test-dir build/s390x
+
+echo "An array or alloca() sized at run time on the stack fails the aarch64 build"
+cd "$root"
+for row in 'char scratch[argc]; scratch[0] = 0;:-Werror=vla' \
+    'static_cast<char *>(__builtin_alloca(argc))[0] = 0;:-Werror=alloca'; do
+    rm -rf build/stack-object
+    git clone --quiet . build/stack-object
+    sed -i "s/^int main()\$/int main(int argc, char **)/; s/^    std::set_new_handler(out_of_memory);\$/    ${row%%:*}\n&/" \
+        build/stack-object/src/biglietti.cpp
+    cmake --preset arm64 -S build/stack-object -B build/stack-object/build -DBUILD_TESTING=OFF
+    fails build/stack-object.log "[${row#*:}]" cmake --build build/stack-object/build
+done
