@@ -33,15 +33,17 @@ static=biglietti-$version-linux
 deb=biglietti_${version}
 
 # A copy of the tree, of what check-release reads from its build
-# folders, and of the published files, in $work, made for each fault.
+# folders (the programs, their objects, caches, compile lines, compilers
+# and preinst), and of the published files, in $work, made for each
+# fault.
 fresh() {
     mkdir -p "$work/tree" "$work/files"
     tar -C "$tree" --exclude=./build -cf - . | tar -C "$work/tree" -xf -
-    (cd "$tree" && find "${presets[@]}" -maxdepth 1 \
-        \( -name CMakeCache.txt -o -name compile_commands.json -o -name preinst \) -print0 |
+    (cd "$tree" && find "${presets[@]}" -maxdepth 1 \( -name CMakeCache.txt -o -name compile_commands.json \
+        -o -name preinst -o -name biglietti -o -name biglietti.exe \) -print0 |
         xargs -0 cp --parents -t "$work/tree")
-    (cd "$tree" && find build/*/CMakeFiles/biglietti.dir \
-        \( -name biglietti.cpp.o -o -name biglietti.cpp.obj \) -print0 |
+    (cd "$tree" && find build/*/CMakeFiles \( -name biglietti.cpp.o -o -name biglietti.cpp.obj \
+        -o -name CMakeCXXCompiler.cmake \) -print0 |
         xargs -0 cp --parents -t "$work/tree")
     cp "$folder"/* "$work/files/"
 }
@@ -249,6 +251,17 @@ drill() {
     ) &
 }
 
+# The copy as it was made passes, or no fault below would say anything.
+(
+    work=$scratch/control
+    fresh
+    if "$work/tree/tools/check-release" "${sources[@]}" "$work/files" >"$work/said" 2>&1; then
+        echo "ok: check-release passes on a copy with no fault"
+    else
+        cat "$work/said"
+        echo "FAIL: check-release fails on a copy with no fault"
+    fi >"$scratch/control.verdict"
+) &
 drill "$static-x86_64.tar.gz: a program interpreter: it is not static" in_static x86_64 dynamic
 drill "$static-aarch64.tar.gz: a stack that can run code" in_static aarch64 execstack
 drill "$static-arm.tar.gz: no RELRO segment" in_static arm norelro
@@ -317,6 +330,8 @@ fi
 drill "lists are not all here as it has them" wrong_source
 wait
 failed=0
+cat "$scratch/control.verdict" 2>/dev/null || echo "FAIL: the copy with no fault gave no verdict"
+grep -q '^ok: ' "$scratch/control.verdict" 2>/dev/null || failed=1
 for ((i = 1; i <= drills; i++)); do
     cat "$scratch/$i.verdict" 2>/dev/null || echo "FAIL: drill $i gave no verdict"
     grep -q '^ok: ' "$scratch/$i.verdict" 2>/dev/null || failed=1
