@@ -9,7 +9,8 @@
 # entry below; a tree with changes not committed, reached directly and
 # through a symbolic link; a file that git does not track; items under
 # [Unreleased], a tracer above the run, --tarball-only over another
-# run's files, a second run while one is under way.  Each must be
+# run's files, git missing, an older entry's date that cannot be, an
+# environment not its own; a second run while one is under way.  Each must be
 # refused with its words, building nothing and leaving build/packages/
 # as it was; then a program that does not compile must fail the run and
 # leave it as it was too.  .ci/run calls it.
@@ -85,6 +86,20 @@ refused clone 'CHANGELOG.md has items under [Unreleased] ('
 refused traced 'beneath which strace cannot trace the build for the record'
 refused clone 'build/packages/ holds the files of a run (kept), which --tarball-only would replace' --tarball-only
 refused no-git 'this is a git checkout, and no git is installed to read it'
+# An older entry dated a day that the calendar lacks.
+older=$(sed -n 's/^## \[\([0-9.]*\)\] - [0-9-]*$/\1/p' build/refused/CHANGELOG.md | sed -n 2p)
+sed -i "s/^## \[$older\] - [0-9-]*\$/## [$older] - 2026-02-30/" build/refused/CHANGELOG.md
+commit "an older entry dated 2026-02-30"
+refused clone "CHANGELOG.md: the entry of $older is dated 2026-02-30, which is not a day of the calendar"
+
+# Started again in its own environment, with a variable more or one of
+# its own otherwise: refused, the environment named.
+made=(PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C TZ=UTC0 HOME=/nonexistent SOURCE_DATE_EPOCH= BIGLIETTI_PACKAGES_MADE=1)
+fails build/refused.log "the environment it was started in again is not its own: " \
+    env -i "${made[@]}" CXXFLAGS=-O0 build/refused/tools/packages --tarball-only
+grep -q CXXFLAGS build/refused.log
+fails build/refused.log "the environment it was started in again is not its own: " \
+    env -i "${made[@]}" TZ=EST5 build/refused/tools/packages --tarball-only
 # Each refusal that tools/packages can give, brought out above.
 python3 tests/messages-drilled.py tools/packages refuse 0 build/refused-all.log
 
