@@ -30,13 +30,18 @@ cmake --preset release -B build/linked-unknown -DBUILD_TESTING=OFF \
 fails build/linked-unknown.log "libunknown.a, linked into the program, is in no Debian" \
     cmake --build build/linked-unknown
 
-echo "A program linked with a package note that is not the release's, or with one that is not JSON: the build fails"
-# The last --package-metadata that ld is given is the one it takes.
-for row in '{}:is not the one asked for, {"name":"biglietti"' 'x:was linked without its package note'; do
+echo "A program linked with a package note that is not the release's, of another version, or not JSON: the build fails"
+# The last --package-metadata that ld is given is the one it takes,
+# from a response file, where the JSON's commas stay.
+version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
+for row in '{}|is not the one asked for, {"name":"biglietti"' \
+    "{\"name\":\"biglietti\",\"version\":\"9.9.9\",\"architecture\":\"x86_64\"}|is not the one asked for, {\"name\":\"biglietti\",\"version\":\"$version\"" \
+    'x|was linked without its package note'; do
     rm -rf build/wrong-note
+    printf "'--package-metadata=%s'\n" "${row%%|*}" >build/wrong-note.rsp
     cmake --preset release -B build/wrong-note -DBUILD_TESTING=OFF \
-        "-DCMAKE_CXX_STANDARD_LIBRARIES=-Wl,--package-metadata=${row%%:*}"
-    fails build/wrong-note.log "${row#*:}" cmake --build build/wrong-note
+        "-DCMAKE_CXX_STANDARD_LIBRARIES=-Wl,@$PWD/build/wrong-note.rsp"
+    fails build/wrong-note.log "${row#*|}" cmake --build build/wrong-note
 done
 
 echo "NOTICE read against the map by code of its own: a package left out of it, or a library linked in that it does not name, fails"
@@ -45,6 +50,11 @@ fails build/notice-less.log 'libstdc++.a, of libstdc++-12-dev, which NOTICE does
     python3 tests/notice-map.py build/release/biglietti.map build/notice-less build/release
 fails build/notice-less.log 'libcrypt.a, of libcrypt-dev, which NOTICE does not name' \
     python3 tests/notice-map.py build/linked-more/biglietti.map build/release/NOTICE build/linked-more
+# And the other way: a package that NOTICE names, but the link took nothing of.
+cp build/release/NOTICE build/notice-more
+echo '- zlib1g-dev 1:1.2.13.dfsg-1 (compression library - development),' >>build/notice-more
+fails build/notice-more.log 'NOTICE names zlib1g-dev, of which the map takes nothing' \
+    python3 tests/notice-map.py build/release/biglietti.map build/notice-more build/release
 
 echo "A link whose map ld writes in French: the notice names the same packages"
 rm -rf build/linked-french

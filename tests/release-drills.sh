@@ -78,6 +78,10 @@ python3 tests/record-covers.py build/hostile/trace "$record"
 grep -v '^ cmake (= ' "$record" >build/hostile/record-less
 fails build/hostile/record-less.log ', of cmake, which the record does not name' \
     python3 tests/record-covers.py build/hostile/trace build/hostile/record-less
+# A package whose files the rebuild only opened, and never ran: its headers.
+grep -v '^ libstdc++-12-dev (= ' "$record" >build/hostile/record-less
+fails build/hostile/record-less.log ', of libstdc++-12-dev, which the record does not name' \
+    python3 tests/record-covers.py build/hostile/trace build/hostile/record-less
 
 echo "Outside a checkout, a tool that needs git says so in one line"
 fails build/no-git.log 'needs a git checkout' "build/hostile/biglietti-$version/tools/reproducible"
