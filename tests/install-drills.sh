@@ -31,12 +31,14 @@ test ! -e build/installed/share/man/man1/biglietti.1.gz
 test ! -e build/installed/share/doc/biglietti/copyright
 test ! -e build/installed/share/doc/biglietti/changelog.gz
 
-echo "Removed with the README's command, after one install or three: every file and folder that they made, and nothing else"
+echo "Removed with the README's command, after one install or three, into a prefix new or not: every file and folder that they made, and nothing else"
 mkdir build/installed/share/kept
 uninstall=$(grep -x "xargs .*install_folders.txt" README.md)
 bash -ec "$uninstall"
 test "$(find build/installed)" = "$(printf 'build/installed\nbuild/installed/share\nbuild/installed/share/kept')"
 rm -rf build/installed
+# A prefix that held a folder before: the uninstall leaves it.
+mkdir -p build/installed/share/man
 for _ in 1 2 3; do
     cmake --install build/release --prefix "$PWD/build/installed"
 done
@@ -45,7 +47,8 @@ for list in install_manifest.txt install_folders.txt; do
     test "$(tail -c 1 "build/release/$list" | od -An -c | tr -d ' ')" = '\n'
 done
 bash -ec "$uninstall"
-test ! -e build/installed
+test "$(find build/installed)" = "$(printf 'build/installed\nbuild/installed/share\nbuild/installed/share/man')"
+rm -rf build/installed
 
 echo "Installed with DESTDIR, twice, and removed with the README's commands for it"
 rm -rf build/staged
