@@ -25,7 +25,6 @@ program that must wait for Enter has to be seen still waiting.
 """
 
 import functools
-import itertools
 import os
 import pty
 import re
@@ -331,8 +330,7 @@ def under_wine(wine64, program):
     input are Wine's, so only the dialogue itself is checked, not Ctrl+Z
     or editing keys.  Wine draws the blank after the prompt as a cursor
     movement, and the screen read back has no blanks at line ends."""
-    tmux = ["tmux", "-L", "", "-f", "/dev/null"]  # the server's name is each case's
-    servers = itertools.count()
+    tmux = ["tmux", "-S", "", "-f", "/dev/null"]  # the server's socket is each case's
 
     def screen(wine=False):
         """The lines on the screen, wrapped ones joined, Wine's own
@@ -473,10 +471,11 @@ def under_wine(wine64, program):
     def in_scratch(name, case, *args):
         """Runs the case, once more if Wine could not start the program."""
         for attempt in ("first", "second"):
-            # A tmux server of its own for each run: one just killed may
-            # still hold its socket.
-            tmux[2] = f"biglietti-test-{os.getpid()}-{next(servers)}"
+            # A tmux server of its own for each run, its socket in the
+            # run's folder, removed with it: one just killed may still
+            # hold its socket, and tmux leaves it behind.
             with tempfile.TemporaryDirectory() as scratch:
+                tmux[2] = os.path.join(scratch, "tmux")
                 try:
                     case(scratch, *args)
                     return
