@@ -265,13 +265,13 @@ drill() {
 drill "$static-x86_64.tar.gz: a program interpreter: it is not static" in_static x86_64 dynamic
 drill "$static-aarch64.tar.gz: a stack that can run code" in_static aarch64 execstack
 drill "$static-arm.tar.gz: no RELRO segment" in_static arm norelro
-drill "$static-x86_64.tar.gz: biglietti has 0 modules with a note, not 1" in_static x86_64 no_note
+drill "$static-x86_64.tar.gz: its package note: the program's note is {}," in_static x86_64 no_note
 drill "${deb}_amd64.deb: its program is not PIE" in_deb amd64 exec_type
 drill "${deb}_arm64.deb: no BIND_NOW: RELRO is only partial" in_deb arm64 lazy
 drill "${deb}_armhf.deb: a stack that can run code" in_deb armhf execstack
 drill "${deb}_amd64.deb: no stack protector" in_deb amd64 unprotected
 drill "${deb}_arm64.deb: not fortified" in_deb arm64 unchecked
-drill "${deb}_armhf.deb: biglietti has 0 modules with a note, not 1" in_deb armhf no_note
+drill "${deb}_armhf.deb: its package note: the program's note is {}," in_deb armhf no_note
 drill "$static-x86_64.tar.gz: no stack protector" \
     object release --redefine-sym __stack_chk_fail=__stack_chk_faiX
 drill "$static-arm.tar.gz: not fortified" not_fortified_object arm
