@@ -245,8 +245,15 @@ drill() {
     (
         fresh
         "$@"
-        if fails "$work/said" "$says" "$work/tree/tools/check-release" "${sources[@]}" "$work/files"; then
+        # The verdict is the status kept beside it, not its words, as
+        # check-release's own lines say "ok:" and "FAIL:" too.
+        if fails "$work/said" "$says" "$work/tree/tools/check-release" "${sources[@]}" "$work/files" \
+            >"$work.why" 2>&1; then
             echo "ok: $*: $says"
+            : >"$work.passed"
+        else
+            sed 's/^/  /' "$work.why"
+            echo "FAIL: with $*, check-release did not fail saying: $says"
         fi >"$work.verdict" 2>&1
     ) &
 }
@@ -257,8 +264,9 @@ drill() {
     fresh
     if "$work/tree/tools/check-release" "${sources[@]}" "$work/files" >"$work/said" 2>&1; then
         echo "ok: check-release passes on a copy with no fault"
+        : >"$scratch/control.passed"
     else
-        cat "$work/said"
+        sed 's/^/  /' "$work/said"
         echo "FAIL: check-release fails on a copy with no fault"
     fi >"$scratch/control.verdict"
 ) &
@@ -331,10 +339,10 @@ drill "lists are not all here as it has them" wrong_source
 wait
 failed=0
 cat "$scratch/control.verdict" 2>/dev/null || echo "FAIL: the copy with no fault gave no verdict"
-grep -q '^ok: ' "$scratch/control.verdict" 2>/dev/null || failed=1
+[ -e "$scratch/control.passed" ] || failed=1
 for ((i = 1; i <= drills; i++)); do
     cat "$scratch/$i.verdict" 2>/dev/null || echo "FAIL: drill $i gave no verdict"
-    grep -q '^ok: ' "$scratch/$i.verdict" 2>/dev/null || failed=1
+    [ -e "$scratch/$i.passed" ] || failed=1
 done
 # Each message that check-release can give, brought out by a drill above.
 python3 "$tree/tests/messages-drilled.py" "$tree/tools/check-release" fail 1 "$scratch"/*/said || failed=1
