@@ -64,7 +64,7 @@ grep -q "^Membre d'archive inclus\?" build/linked-french/biglietti.map
 cmp build/release/NOTICE build/linked-french/NOTICE
 
 echo "Each static program linked with a copy of the C library, in another folder: the map takes the copy"
-for row in release:/usr/lib/x86_64-linux-gnu arm64:/usr/aarch64-linux-gnu/lib arm:/usr/arm-linux-gnueabi/lib; do
+for row in release:/usr/lib/x86_64-linux-gnu arm64:/usr/lib/aarch64-linux-gnu arm:/usr/arm-linux-gnueabi/lib; do
     preset=${row%%:*}
     libc=build/libc-$preset
     rm -rf "$libc" "build/relinked-$preset"
