@@ -7,7 +7,10 @@ the rebuild opened or ran, as the strace log TRACE shows them (strace
 -f -y, open and execve calls), must be named in RECORD's
 Installed-Build-Depends.  The packages are asked of dpkg-query --search,
 for each file by its path and, where /usr was merged, by its path
-before; a file of no package is left out.  Prints each package that the
+before; a file of no package is left out.  A package is known by its
+architecture too, as the record names it: qualified where it is of
+another architecture than the build's, so that an arm64 library does not
+stand in for the host's of the same name.  Prints each package that the
 record lacks, with a file of it, and ends with status 1 then.
 """
 import os
@@ -39,12 +42,16 @@ for start in range(0, len(queries), 500):
 
 with open(record, encoding="utf-8") as text:
     depends = text.read().partition("\nInstalled-Build-Depends:\n")[2].partition("\nEnvironment:")[0]
-named = {entry.split()[0].split(":")[0] for entry in depends.split(",") if entry.strip()}
+named = {entry.split()[0] for entry in depends.split(",") if entry.strip()}
+native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                        check=True).stdout.strip()
 
 lacking = {}
 for path in files:
     for package in holders.get(path) or holders.get(path.removeprefix("/usr"), []):
-        name = package.split(":")[0]
+        name, _, architecture = package.partition(":")
+        if architecture not in ("", native):
+            name = package
         if name not in named:
             lacking.setdefault(name, path)
 for name, path in sorted(lacking.items()):

@@ -78,7 +78,8 @@ python3 tests/record-covers.py build/hostile/trace "$record"
 grep -v '^ cmake (= ' "$record" >build/hostile/record-less
 fails build/hostile/record-less.log ', of cmake, which the record does not name' \
     python3 tests/record-covers.py build/hostile/trace build/hostile/record-less
-# A package whose files the rebuild only opened, and never ran: its headers.
+# A package whose files the rebuild only opened, and never ran: its
+# headers and archives; the arm64 one of the same name does not stand in.
 grep -v '^ libstdc++-12-dev (= ' "$record" >build/hostile/record-less
 fails build/hostile/record-less.log ', of libstdc++-12-dev, which the record does not name' \
     python3 tests/record-covers.py build/hostile/trace build/hostile/record-less
