@@ -4,7 +4,8 @@
 # packaging/fetch-sources: a source package fetched whole and checked,
 # with glibc 2.36-9+deb12u14, which the registry holds whole, standing
 # in for the release's; one that the registry cannot give refused,
-# named, with nothing put in the folder; and tools/packages, which
+# named, with nothing put in the folder; the same taken from a release's
+# folder, and refused there when damaged; and tools/packages, which
 # fetches the static programs' sources before it builds them, failing
 # there, before any preset is built, with the way on.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
@@ -18,6 +19,17 @@ dscverify --no-sig-check build/sources/glibc_2.36-9+deb12u14.dsc
 fails build/no-sources.log 'FAIL: the source package glibc 2.36-8 could not be fetched' \
     packaging/fetch-sources build/no-sources glibc=2.36-8
 test ! -e build/no-sources
+
+# Taken from a release's folder, as a rebuild takes them: the same
+# files; with one of them damaged, refused.
+rm -rf build/sources-again build/sources-damaged build/sources-refused
+packaging/fetch-sources --from=build/sources build/sources-again glibc=2.36-9+deb12u14
+diff -r build/sources build/sources-again
+cp -r build/sources build/sources-damaged
+echo x >>build/sources-damaged/glibc_2.36-9+deb12u14.debian.tar.xz
+fails build/sources-refused.log 'FAIL: the source package glibc 2.36-9+deb12u14 is not whole' \
+    packaging/fetch-sources --from=build/sources-damaged build/sources-refused glibc=2.36-9+deb12u14
+test ! -e build/sources-refused
 
 # The release's sources are among those that the registry cannot give.
 # A release, in a clone whose [Unreleased] holds no items, as a
