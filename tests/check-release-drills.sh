@@ -195,13 +195,15 @@ notice_less() { sed -i '/^- libstdc++-12-dev /d' "$1/NOTICE"; }
 # architecture as of another's.
 gone() { rm "$work/files/$1"; }
 # A source package that the NOTICEs name, beside the programs, one of
-# whose files is not as its .dsc has it.
+# whose files is not as its .dsc has it: changed after the .dsc was made.
 wrong_source() {
-    local name source_version
+    local name source_version part=$work/files/part.tar.xz
     read -r name source_version < <("$tree/packaging/sources-named" "$tree"/build/release/NOTICE)
-    printf 'Checksums-Sha256:\n %s 1 %s\n' "$(printf '%064d' 0)" "${name}_part.tar.xz" \
+    echo x >"$part"
+    printf 'Format: 3.0 (native)\nSource: %s\nVersion: %s\nFiles:\n %s 2 part.tar.xz\nChecksums-Sha256:\n %s 2 part.tar.xz\n' \
+        "$name" "$source_version" "$(md5sum <"$part" | cut -d' ' -f1)" "$(sha256sum <"$part" | cut -d' ' -f1)" \
         >"$work/files/${name}_${source_version#*:}.dsc"
-    echo x >"$work/files/${name}_part.tar.xz"
+    echo y >>"$part"
 }
 unix_licence() { sed -i 's/\r$//' "$1/LICENSE.txt"; }
 unix_notice() { sed -i 's/\r$//' "$1/NOTICE.txt"; }

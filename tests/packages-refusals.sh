@@ -10,10 +10,11 @@
 # through a symbolic link; a file that git does not track; items under
 # [Unreleased], a tracer above the run, --tarball-only over another
 # run's files, git missing, an older entry's date that cannot be, an
-# environment not its own; a second run while one is under way.  Each must be
-# refused with its words, building nothing and leaving build/packages/
-# as it was; then a program that does not compile must fail the run and
-# leave it as it was too.  .ci/run calls it.
+# environment not its own; a second run while one is under way.  Each
+# must be refused with its words, building nothing and leaving
+# build/packages/ as it was, and every refusal that tools/packages can
+# give must be among them; then a program that does not compile must
+# fail the run and leave it as it was too.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
@@ -26,9 +27,8 @@ mkdir -p build/refused/build/packages
 echo "the last release" >build/refused/build/packages/kept
 # refused HOW WORDS [OPTION...]: tools/packages, run in the clone as HOW
 # ("link": through a symbolic link; "traced": under strace; "no-git":
-# with git hidden in a mount namespace, as root), with
-# OPTION..., must refuse ("REFUSED: ") with WORDS, and leave
-# build/packages/ as it was;
+# with git hidden in a mount namespace, as root), with OPTION..., must
+# refuse ("REFUSED: ") with WORDS, and leave build/packages/ as it was;
 # the clone is then put back.
 refused() {
     local how=$1 words=$2 tools=(build/refused/tools/packages)

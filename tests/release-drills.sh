@@ -59,14 +59,15 @@ rm -rf build/hostile
 mkdir build/hostile
 tar -xzf "$packages/biglietti-$version.tar.gz" -C build/hostile
 # Traced as a whole, apart from the record's own tracing, which stands
-# aside beneath another tracer.
+# aside beneath another tracer, and says so at its end.
 strace -f -qq -z -y -e trace=execve,execveat,open,openat,openat2 -o build/hostile/trace \
     env CC=clang CXX=clang++ CFLAGS=-O0 CXXFLAGS="-O0 -g3 -DX=1" CPPFLAGS=-DY=1 LDFLAGS=-Wl,-z,noseparate-code \
     LIBRARY_PATH=/nonexistent CPATH=/nonexistent GCC_EXEC_PREFIX=/nonexistent/ \
     CMAKE_GENERATOR=Ninja CMAKE_BUILD_TYPE=Debug CMAKE_TOOLCHAIN_FILE=/nonexistent \
     CMAKE_PREFIX_PATH=/nonexistent VERBOSE=1 MAKEFLAGS=-k NINJA_STATUS=x \
     GZIP=-1 TAR_OPTIONS=--owner=1000 ZIPOPT=-0 ZIP=-0 LD_LIBRARY_PATH=/nonexistent \
-    "build/hostile/biglietti-$version/tools/packages" --build-only --skip-tests
+    "build/hostile/biglietti-$version/tools/packages" --build-only --skip-tests | tee build/hostile.log
+tail -n 1 build/hostile.log | grep -q '^NOT A RELEASE: built under a tracer, process [0-9]*, beneath which strace'
 # The record's checksums, as CONTRIBUTING.md's last command checks them,
 # each file named by its path from here.
 sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/hostile/biglietti-$version/build/packages/\2|p" \
