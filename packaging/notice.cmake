@@ -1,6 +1,6 @@
 cmake_policy(VERSION 3.25)
 # usage: cmake -D MAP=... -D BUILD_DIR=... -D OUT=... -D PACKAGES=... -D VERSION=...
-#              -D LICENSE=... [-D EOL=crlf] -P notice.cmake
+#              -D LICENSE=... [-D EOL=crlf] [-D ROOT=...] -P notice.cmake
 #
 # Run by the build after each link of a static program: writes OUT, the
 # notice beside the program, from MAP, the linker's map.  Each file that
@@ -18,6 +18,10 @@ cmake_policy(VERSION 3.25)
 # in, and the one that built its package where that is another (a cross
 # package's cross-toolchain-base), and says where they and the program's
 # source are.
+#
+# With -D ROOT=..., the files under ROOT are those of the packages that
+# packaging/fetch-packages unpacked there, and its dpkg database there
+# names them: the notice gives each such .deb's SHA-256 too.
 
 find_program(DPKG_QUERY dpkg-query REQUIRED)
 set(owners_script ${CMAKE_CURRENT_LIST_DIR}/owners)
@@ -40,36 +44,57 @@ foreach(line IN LISTS lines)
 endforeach()
 list(REMOVE_DUPLICATES linked)
 
+# The machine's files, and ROOT's by their paths there.
 set(paths "")
+set(fetched_paths "")
 foreach(file IN LISTS linked)
     get_filename_component(path ${file} REALPATH BASE_DIR ${BUILD_DIR})
     string(FIND "${path}" "${BUILD_DIR}/" at)
-    if(NOT at EQUAL 0)
+    if(ROOT AND path MATCHES "^${ROOT}(/.*)$")
+        string(APPEND fetched_paths "${CMAKE_MATCH_1}\n")
+    elseif(NOT at EQUAL 0)
         string(APPEND paths "${path}\n")
     endif()
 endforeach()
-file(WRITE ${OUT}.paths "${paths}")
-execute_process(COMMAND ${owners_script} INPUT_FILE ${OUT}.paths
-    OUTPUT_VARIABLE owned COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE ${OUT}.paths)
-string(REGEX REPLACE "\n$" "" owned "${owned}")
-string(REPLACE "\n" ";" owned "${owned}")
+set(fetched_env "")
+if(ROOT)
+    set(fetched_env DPKG_ADMINDIR=${ROOT}/var/lib/dpkg)
+endif()
+# owned(PATHS ENV OUT): the packages that hold PATHS, asked of the dpkg
+# database that ENV names, or the machine's where it is empty.
+function(owned paths env out)
+    file(WRITE ${OUT}.paths "${paths}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${owners_script} INPUT_FILE ${OUT}.paths
+        OUTPUT_VARIABLE owned COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE ${OUT}.paths)
+    string(REGEX REPLACE "\n$" "" owned "${owned}")
+    string(REPLACE "\n" ";" owned "${owned}")
+    set(packages)
+    foreach(line IN LISTS owned)
+        # PATH, a tab, then its packages: none where no package holds it.
+        string(FIND "${line}" "\t" tab)
+        string(SUBSTRING "${line}" 0 ${tab} path)
+        math(EXPR after "${tab} + 1")
+        string(SUBSTRING "${line}" ${after} -1 holders)
+        if(holders STREQUAL "")
+            message(FATAL_ERROR "${path}, linked into the program, is in no Debian package: "
+                "the notice cannot name its licence")
+        endif()
+        string(REPLACE "," ";" holders "${holders}")
+        list(APPEND packages ${holders})
+    endforeach()
+    list(REMOVE_DUPLICATES packages)
+    list(SORT packages)
+    set(${out} ${packages} PARENT_SCOPE)
+endfunction()
 set(packages)
-foreach(line IN LISTS owned)
-    # PATH, a tab, then its packages: none where no package holds it.
-    string(FIND "${line}" "\t" tab)
-    string(SUBSTRING "${line}" 0 ${tab} path)
-    math(EXPR after "${tab} + 1")
-    string(SUBSTRING "${line}" ${after} -1 holders)
-    if(holders STREQUAL "")
-        message(FATAL_ERROR "${path}, linked into the program, is in no Debian package: "
-            "the notice cannot name its licence")
-    endif()
-    string(REPLACE "," ";" holders "${holders}")
-    list(APPEND packages ${holders})
-endforeach()
-list(REMOVE_DUPLICATES packages)
-list(SORT packages)
+set(fetched)
+if(paths)
+    owned("${paths}" "" packages)
+endif()
+if(fetched_paths)
+    owned("${fetched_paths}" "${fetched_env}" fetched)
+endif()
 
 set(list_text "")
 set(machine_list "{}")
@@ -78,16 +103,25 @@ set(licences)
 set(glibc_versions)
 set(glibc_builder "")
 set(copyright_files)
-set(keys name version source source_version summary architecture built_using)
-foreach(package IN LISTS packages)
-    execute_process(COMMAND ${DPKG_QUERY} --show
-        "--showformat=\${Package}\n\${Version}\n\${source:Package}\n\${source:Version}\n\${binary:Summary}\n\${Architecture}\n\${Built-Using}"
+set(keys name version source source_version summary architecture built_using sha256)
+foreach(package IN LISTS packages fetched)
+    set(env "")
+    set(doc /usr/share/doc)
+    if(package IN_LIST fetched)
+        set(env ${fetched_env})
+        set(doc ${ROOT}/usr/share/doc)
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${DPKG_QUERY} --show
+        "--showformat=\${Package}\n\${Version}\n\${source:Package}\n\${source:Version}\n\${binary:Summary}\n\${Architecture}\n\${Built-Using}\n\${SHA256}"
         ${package}
         OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" fields "${fields}")
     set(entry "{}")
     foreach(key value IN ZIP_LISTS keys fields)
         set(${key} "${value}")
+        if(key STREQUAL "sha256" AND value STREQUAL "")
+            continue()
+        endif()
         string(REPLACE "\\" "\\\\" value "${value}")
         string(REPLACE "\"" "\\\"" value "${value}")
         string(JSON entry SET "${entry}" ${key} "\"${value}\"")
@@ -96,6 +130,10 @@ foreach(package IN LISTS packages)
     string(APPEND list_text "- ${name} ${version} (${summary}),\n  built from the source package ${source} ${source_version}")
     if(built_using)
         string(APPEND list_text ", which holds code of ${built_using}")
+    endif()
+    if(sha256)
+        string(REGEX REPLACE "^[0-9]+:" "" file_version "${version}")
+        string(APPEND list_text ",\n  fetched as ${name}_${file_version}_${architecture}.deb, whose SHA-256 is\n  ${sha256}")
     endif()
     string(APPEND list_text "\n")
     if(source STREQUAL "glibc")
@@ -107,7 +145,7 @@ foreach(package IN LISTS packages)
     endif()
 
     # Packages of one source may share one copyright file.
-    get_filename_component(copyright /usr/share/doc/${name}/copyright REALPATH)
+    get_filename_component(copyright ${doc}/${name}/copyright REALPATH)
     if(NOT EXISTS ${copyright})
         message(FATAL_ERROR "${name}, linked into the program, has no ${copyright}")
     endif()

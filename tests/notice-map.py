@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
-"""usage: notice-map.py MAP NOTICE BUILD-DIR
+"""usage: notice-map.py MAP NOTICE BUILD-DIR [ROOT]
 
 Reads NOTICE against MAP, the linker's map of the link that made the
 program beside it, on its own, with no code of the build's: every
 archive member and object file that the map shows the linker took,
 outside BUILD-DIR, belongs to a Debian package that NOTICE names, as
 dpkg-query --search says; and every package that NOTICE names holds
-one of them.  Prints what differs, and ends with status 1 if anything
-does.
+one of them.  A file under ROOT, where packages were unpacked with a
+dpkg database of their own, is asked of that database by its path
+there.  Prints what differs, and ends with status 1 if anything does.
 """
 import os
 import re
 import subprocess
 import sys
 
-map_file, notice_file, build_dir = sys.argv[1:]
+map_file, notice_file, build_dir, *root = sys.argv[1:]
 build_dir = os.path.realpath(build_dir)
+root = os.path.realpath(root[0]) if root and root[0] else None
 taken = set()
 with open(map_file, encoding="utf-8", errors="replace") as lines:
     for line in lines:
@@ -30,8 +32,13 @@ with open(map_file, encoding="utf-8", errors="replace") as lines:
 
 def owners(path):
     """The packages that hold PATH, by it or by its path before /usr was merged."""
+    env = None
+    if root and path.startswith(root + os.sep):
+        env = dict(os.environ, DPKG_ADMINDIR=os.path.join(root, "var/lib/dpkg"))
+        path = path.removeprefix(root)
     for known in (path, path.removeprefix("/usr")):
-        found = subprocess.run(["dpkg-query", "--search", known], capture_output=True, text=True)
+        found = subprocess.run(["dpkg-query", "--search", known], capture_output=True, text=True,
+                               env=env)
         held = [line.rsplit(": ", 1)[0] for line in found.stdout.splitlines()
                 if not line.startswith("diversion ")]
         if held:
