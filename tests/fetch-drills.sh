@@ -11,8 +11,9 @@
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
-# The registry that CI reaches answers 404 for parts of the glibc and
-# cross-toolchain-base that the static programs hold.
+# The registry that CI reaches answers 404 for parts of glibc
+# 2.36-9+deb12u15, which the x86-64 and aarch64 programs hold, and of
+# the cross toolchain's 2.36-8.
 rm -rf build/sources build/no-sources
 packaging/fetch-sources build/sources glibc=2.36-9+deb12u14
 dscverify --no-sig-check build/sources/glibc_2.36-9+deb12u14.dsc

@@ -64,7 +64,9 @@ grep -q "^Membre d'archive inclus\?" build/linked-french/biglietti.map
 cmp build/release/NOTICE build/linked-french/NOTICE
 
 echo "Each static program linked with a copy of the C library, in another folder: the map takes the copy"
-for row in release:/usr/lib/x86_64-linux-gnu arm64:/usr/lib/aarch64-linux-gnu arm:/usr/arm-linux-gnueabi/lib; do
+# The armel packages are fetched where the arm preset's link takes them.
+packaging/fetch-packages armel build/armel-libraries
+for row in release:/usr/lib/x86_64-linux-gnu arm64:/usr/lib/aarch64-linux-gnu arm:$PWD/build/armel-libraries/usr/lib/arm-linux-gnueabi; do
     preset=${row%%:*}
     libc=build/libc-$preset
     rm -rf "$libc" "build/relinked-$preset"

@@ -10,7 +10,8 @@
 # through a symbolic link; a file that git does not track; items under
 # [Unreleased], a tracer above the run, --tarball-only over another
 # run's files, git missing, an older entry's date that cannot be, an
-# environment not its own; a second run while one is under way.  Each
+# environment not its own; a second run while one is under way; a
+# program, once built, that holds a package older than apt gives.  Each
 # must be refused with its words, building nothing and leaving
 # build/packages/ as it was, and every refusal that tools/packages can
 # give must be among them; then a program that does not compile must
@@ -100,6 +101,35 @@ fails build/refused.log "the environment it was started in again is not its own:
 grep -q CXXFLAGS build/refused.log
 fails build/refused.log "the environment it was started in again is not its own: " \
     env -i "${made[@]}" TZ=EST5 build/refused/tools/packages --tarball-only
+# A program that holds an older package than apt gives: packaging/outdated
+# names it, the CVEs between and what to run, for each way that a
+# package comes: installed, fetched for the link, a cross toolchain's
+# copy.  A row: the package in linked.json, as JSON, then the words.
+host=$(dpkg --print-architecture)
+for row in '{"name": "libc6-dev", "architecture": "'"$host"'"}|holds libc6-dev:'"$host"' 2.36-9+deb12u10; apt gives libc6-dev:'"$host"' |run sudo apt-get install --only-upgrade libc6-dev:'"$host" \
+    '{"name": "libc6-dev", "architecture": "armel", "sha256": "'"$(printf '0%.0s' {1..64})"'"}|holds libc6-dev:armel 2.36-9+deb12u10; apt gives libc6-dev:armel |run packaging/fetch-packages --newest'; do
+    IFS='|' read -r package words todo <<<"$row"
+    python3 -c 'import json, sys
+package = dict(json.loads(sys.argv[1]), version="2.36-9+deb12u10", source="glibc",
+               source_version="2.36-9+deb12u10", built_using="", summary="")
+json.dump({package["name"]: package}, open(sys.argv[2], "w"))' "$package" build/refused-linked.json
+    fails build/refused.log "$words" packaging/outdated program=build/refused-linked.json
+    grep -q "CVE-2025-4802, .*: $todo" build/refused.log
+done
+# The release whose armel program is linked, as it once was, with the
+# cross toolchain's copy of the C library, glibc 2.36-8 from the .deb of
+# libc6-dev-armel-cross: refused once built, naming the CVEs since, and
+# leaving build/packages/ as it was.
+sed -i 's|cmake/arm-linux-gnueabi-fetched.cmake|cmake/arm-linux-gnueabi.cmake|' build/refused/CMakePresets.json
+commit "the arm program linked with the cross toolchain's C library"
+fails build/refused.log "holds libc6-dev-armel-cross 2.36-8cross1, the cross toolchain's copy of glibc 2.36-8; apt gives libc6-dev:armel" \
+    build/refused/tools/packages --without-glibc-source
+grep -q 'CVE-2023-4911, .*: link libc6-dev:armel in its place' build/refused.log
+grep -q "holds libstdc++-12-dev-armel-cross 12.2.0-14cross1, .* which fixes CVE-2023-4039" build/refused.log
+cat build/refused.log >>build/refused-all.log
+test "$(ls build/refused/build/packages)" = kept
+test ! -e build/refused/build/packages-without-sources
+git -C build/refused reset --quiet --hard origin/HEAD
 # Each refusal that tools/packages can give, brought out above.
 python3 tests/messages-drilled.py tools/packages refuse 0 build/refused-all.log
 
