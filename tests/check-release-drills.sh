@@ -205,6 +205,24 @@ wrong_source() {
         >"$work/files/${name}_${source_version#*:}.dsc"
     echo y >>"$part"
 }
+# A 32-bit ARM program that needs an ARMv6 core: its first instruction,
+# "mov fp, #0", made "rev fp, fp", which leaves fp 0 as the kernel
+# starts it, on a core that has rev.
+needs_armv6() {
+    python3 - "$1/biglietti" <<'PYTHON'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+entry, program_headers = struct.unpack_from("<II", data, 24)
+size, count = struct.unpack_from("<HH", data, 42)
+for header in range(program_headers, program_headers + size * count, size):
+    kind, offset, address, _, length = struct.unpack_from("<IIIII", data, header)
+    if kind == 1 and address <= entry < address + length:
+        at = entry - address + offset
+assert data[at:at + 4] == struct.pack("<I", 0xe3a0b000), "the program does not start with mov fp, #0"
+data[at:at + 4] = struct.pack("<I", 0xe6bfbf3b)
+open(sys.argv[1], "wb").write(data)
+PYTHON
+}
 unix_licence() { sed -i 's/\r$//' "$1/LICENSE.txt"; }
 unix_notice() { sed -i 's/\r$//' "$1/NOTICE.txt"; }
 no_mark() { sed -i '1s/^\xEF\xBB\xBF//' "$1/LEGGIMI.txt"; }
@@ -212,7 +230,8 @@ another_version() { echo "biglietti-9.9.9" >>"$work/tree/README.md"; }
 record() { sed -i "$1" "$work/files/biglietti-$version.buildinfo"; }
 no_clash() { sed -i 's/ -fstack-clash-protection//' "$work/tree/build/$1/compile_commands.json"; }
 # The sums, and the bill: a checksum that is not the file's, and, each
-# taken out, the source packages, or what a .deb's program depends on.
+# taken out, the source packages, or what a .deb's program depends on;
+# a package URL's architecture or upstream made another.
 sums() { sed -i '1s/^[0-9a-e]/f/;t;1s/^f/0/' "$work/files/SHA256SUMS"; }
 bill() {
     python3 - "$work/files/biglietti-$version.cdx.json" "$1" <<'PYTHON'
@@ -228,6 +247,14 @@ elif fault == "program":
                 inner["hashes"][0]["content"] = "0" * 64
 elif fault == "sources":
     bom["components"] = [c for c in bom["components"] if "arch=source" not in c.get("purl", "")]
+elif fault in ("arch", "upstream"):
+    # The armel C library of another architecture; its C++ library
+    # from a source that no NOTICE names.
+    for component in bom["components"]:
+        if component.get("purl", "").startswith("pkg:deb/debian/libc6-dev@") and fault == "arch":
+            component["purl"] = component["purl"].replace("arch=armel", "arch=amd64")
+        if component.get("purl", "").startswith("pkg:deb/debian/libstdc%2B%2B-12-dev@") and fault == "upstream":
+            component["purl"] = component["purl"].replace("upstream=gcc-12", "upstream=gcc-13")
 else:
     for entry in bom["dependencies"]:
         entry["dependsOn"] = [ref for ref in entry["dependsOn"] if not ref.startswith(fault + "?")]
@@ -295,6 +322,7 @@ drill "${deb}_arm64.deb: compiled without -mbranch-protection=standard" \
     object deb-arm64 --remove-section .note.gnu.property
 drill "$static-x86_64.tar.gz: it holds" in_static x86_64 extra
 drill "$static-aarch64.tar.gz: its program does not answer 10 3" in_static aarch64 mute
+drill "$static-arm.tar.gz: its program does not answer 10 3 under qemu-arm -cpu arm926" in_static arm needs_armv6
 drill "$static-arm.tar.gz: man ./biglietti.1 does not read its manual" in_static arm no_manual
 drill "${deb}_amd64.deb: lintian --pedantic says: W: biglietti: non-standard-executable-perm" in_deb amd64 group_writable
 drill "${deb}_arm64.deb: its program does not answer 10 3" in_deb arm64 mute
@@ -333,6 +361,8 @@ drill "SHA256SUMS: not the files' checksums" sums
 drill "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
 drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" bill sources
 drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
+drill "$static-arm.tar.gz: the bill says that libc6-dev, which its program holds, is of arch=amd64, not armel" bill arch
+drill "$static-arm.tar.gz: the bill says that libstdc++-12-dev, which its program holds, is of upstream=gcc-13," bill upstream
 # A run's files without the sources, taken for a release's; and a source
 # beside them whose files are not those of its .dsc.
 if [ ${#sources[@]} -gt 0 ]; then

@@ -2,12 +2,13 @@
 # usage: tests/fetch-drills.sh
 #
 # packaging/fetch-sources: a source package fetched whole and checked,
-# with glibc 2.36-9+deb12u14, which the registry holds whole, standing
-# in for the release's; one that the registry cannot give refused,
-# named, with nothing put in the folder; the same taken from a release's
-# folder, and refused there when damaged; and tools/packages, which
-# fetches the static programs' sources before it builds them, failing
-# there, before any preset is built, with the way on.  .ci/run calls it.
+# with glibc 2.36-9+deb12u14, the 32-bit ARM program's, which the
+# registry holds whole; one that the registry cannot give refused,
+# named, with nothing put in the folder, and one from a repository that
+# is not signed; the same taken from a release's folder, and refused
+# there when damaged; and tools/packages, which fetches the static
+# programs' sources before it builds them, failing there, before any
+# preset is built, with the way on.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
@@ -20,6 +21,22 @@ dscverify --no-sig-check build/sources/glibc_2.36-9+deb12u14.dsc
 fails build/no-sources.log 'FAIL: the source package glibc 2.36-8 could not be fetched' \
     packaging/fetch-sources build/no-sources glibc=2.36-8
 test ! -e build/no-sources
+
+# The same source, from a machine whose one apt source is a repository
+# that is not signed, as APT_CONFIG gives it: its index refused, named,
+# and the source with it.
+unsigned=$PWD/build/unsigned
+rm -rf "$unsigned"
+mkdir -p "$unsigned/repository" "$unsigned/parts"
+cp -l build/sources/* "$unsigned/repository/"
+(cd "$unsigned/repository" && dpkg-scansources . >Sources)
+printf 'Suite: drill\nCodename: drill\n' >"$unsigned/repository/Release"
+echo "deb file:$unsigned/repository ./" >"$unsigned/sources.list"
+printf 'Dir::Etc::sourcelist "%s";\nDir::Etc::sourceparts "%s";\n' "$unsigned/sources.list" "$unsigned/parts" >"$unsigned/apt.conf"
+fails build/unsigned.log "apt-get update: E: The repository 'file:$unsigned/repository ./ Release' is not signed." \
+    env APT_CONFIG="$unsigned/apt.conf" packaging/fetch-sources "$unsigned/fetched" glibc=2.36-9+deb12u14
+grep -q 'FAIL: the source package glibc 2.36-9+deb12u14 could not be fetched' build/unsigned.log
+test ! -e "$unsigned/fetched"
 
 # Taken from a release's folder, as a rebuild takes them: the same
 # files; with one of them damaged, refused.
