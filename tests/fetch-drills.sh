@@ -8,7 +8,9 @@
 # is not signed; the same taken from a release's folder, and refused
 # there when damaged; and tools/packages, which fetches the static
 # programs' sources before it builds them, failing there, before any
-# preset is built, with the way on.  .ci/run calls it.
+# preset is built, with the way on; and packaging/fetch-packages refusing
+# a .deb that it cannot fetch or that is not the one listed.  .ci/run
+# calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
@@ -64,3 +66,17 @@ fails build/packages-no-sources.log \
 tree=build/fetch-release/build/source/biglietti-$version
 test -f "$tree/build/arm64/CMakeCache.txt"
 test -z "$(find "$tree/build/arm64" -name '*.o')"
+
+# packaging/fetch-packages, in a copy of its own beside a list made
+# wrong: a version that the archive does not hold, a .deb that is not
+# the one listed; each refused, named, with nothing put in the folder.
+for row in 's/^armel libc6-dev 2.36-9+deb12u14 /armel libc6-dev 2.36-9+deb12u1 /|libc6-dev:armel 2.36-9+deb12u1 could not be fetched' \
+    's/^\(armel linux-libc-dev [^ ]*\) [0-9a-f]*$/\1 '"$(printf '0%.0s' {1..64})"'/|is not the .deb that packaging/fetched lists'; do
+    rm -rf build/fetch-packages
+    mkdir -p build/fetch-packages/packaging
+    cp packaging/fetch-packages build/fetch-packages/packaging/
+    sed "${row%%|*}" packaging/fetched >build/fetch-packages/packaging/fetched
+    if cmp -s packaging/fetched build/fetch-packages/packaging/fetched; then false; fi
+    fails build/fetch-packages.log "${row#*|}" build/fetch-packages/packaging/fetch-packages armel build/fetch-packages/root
+    test ! -e build/fetch-packages/root
+done
