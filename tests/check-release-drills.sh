@@ -231,7 +231,7 @@ record() { sed -i "$1" "$work/files/biglietti-$version.buildinfo"; }
 no_clash() { sed -i 's/ -fstack-clash-protection//' "$work/tree/build/$1/compile_commands.json"; }
 # The sums, and the bill: a checksum that is not the file's, and, each
 # taken out, the source packages, or what a .deb's program depends on;
-# a package URL's architecture or upstream made another.
+# a package URL's architecture or upstream, or a licence, made another.
 sums() { sed -i '1s/^[0-9a-e]/f/;t;1s/^f/0/' "$work/files/SHA256SUMS"; }
 bill() {
     python3 - "$work/files/biglietti-$version.cdx.json" "$1" <<'PYTHON'
@@ -247,6 +247,11 @@ elif fault == "program":
                 inner["hashes"][0]["content"] = "0" * 64
 elif fault == "sources":
     bom["components"] = [c for c in bom["components"] if "arch=source" not in c.get("purl", "")]
+elif fault == "licence":
+    # The C library's given the licence of GCC's runtime.
+    for component in bom["components"]:
+        if component.get("purl", "").startswith("pkg:deb/debian/libc6-dev@"):
+            component["licenses"] = [{"license": {"id": "GPL-3.0-or-later"}}]
 elif fault in ("arch", "upstream"):
     # The armel C library of another architecture; its C++ library
     # from a source that no NOTICE names.
@@ -362,6 +367,7 @@ drill "biglietti-$version.cdx.json: its files and checksums are not those of SHA
 drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" bill sources
 drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
 drill "$static-arm.tar.gz: the bill says that libc6-dev, which its program holds, is of arch=amd64, not armel" bill arch
+drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," bill licence
 drill "$static-arm.tar.gz: the bill says that libstdc++-12-dev, which its program holds, is of upstream=gcc-13," bill upstream
 # A run's files without the sources, taken for a release's; and a source
 # beside them whose files are not those of its .dsc.
