@@ -104,17 +104,20 @@ fails build/refused.log "the environment it was started in again is not its own:
 # A program that holds an older package than apt gives: packaging/outdated
 # names it, the CVEs between and what to run, for each way that a
 # package comes: installed, fetched for the link, a cross toolchain's
-# copy.  A row: the package in linked.json, as JSON, then the words.
+# copy; and one that apt gives no version of.  A row: the package in
+# linked.json, as JSON, at 2.36-9+deb12u10 of glibc; the words; what
+# follows them.
 host=$(dpkg --print-architecture)
-for row in '{"name": "libc6-dev", "architecture": "'"$host"'"}|holds libc6-dev:'"$host"' 2.36-9+deb12u10; apt gives libc6-dev:'"$host"' |run sudo apt-get install --only-upgrade libc6-dev:'"$host" \
-    '{"name": "libc6-dev", "architecture": "armel", "sha256": "'"$(printf '0%.0s' {1..64})"'"}|holds libc6-dev:armel 2.36-9+deb12u10; apt gives libc6-dev:armel |run packaging/fetch-packages --newest'; do
-    IFS='|' read -r package words todo <<<"$row"
+for row in '{"name": "libc6-dev", "architecture": "'"$host"'"}|holds libc6-dev:'"$host"' 2.36-9+deb12u10; apt gives libc6-dev:'"$host"' |CVE-2025-4802, .*: run sudo apt-get install --only-upgrade libc6-dev:'"$host" \
+    '{"name": "libc6-dev", "architecture": "armel", "sha256": "'"$(printf '0%.0s' {1..64})"'"}|holds libc6-dev:armel 2.36-9+deb12u10; apt gives libc6-dev:armel |CVE-2025-4802, .*: run packaging/fetch-packages --newest' \
+    '{"name": "biglietti-no-such-library", "architecture": "'"$host"'"}|apt gives no biglietti-no-such-library:'"$host"', so whether a fix is out cannot be told|add the apt source'; do
+    IFS='|' read -r package words after <<<"$row"
     python3 -c 'import json, sys
 package = dict(json.loads(sys.argv[1]), version="2.36-9+deb12u10", source="glibc",
                source_version="2.36-9+deb12u10", built_using="", summary="")
 json.dump({package["name"]: package}, open(sys.argv[2], "w"))' "$package" build/refused-linked.json
     fails build/refused.log "$words" packaging/outdated program=build/refused-linked.json
-    grep -q "CVE-2025-4802, .*: $todo" build/refused.log
+    grep -q "$after" build/refused.log
 done
 # The release whose armel program is linked, as it once was, with the
 # cross toolchain's copy of the C library, glibc 2.36-8 from the .deb of
