@@ -1,4 +1,4 @@
-# What the static programs' toolchains share that are compiled and
+# Shared by the toolchains of the static programs that are compiled and
 # linked with the C and C++ libraries of Debian's own packages for their
 # architecture, libc6-dev, libstdc++-12-dev and libgcc-12-dev, in place
 # of the cross compiler's copies: those, from cross-toolchain-base and
