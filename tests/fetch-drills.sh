@@ -9,8 +9,8 @@
 # there when damaged; and tools/packages, which fetches the static
 # programs' sources before it builds them, failing there, before any
 # preset is built, with the way on; and packaging/fetch-packages refusing
-# a .deb that it cannot fetch or that is not the one listed.  .ci/run
-# calls it.
+# a .deb that it cannot fetch or that is not the one listed, and a
+# package that apt does not know.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
@@ -80,3 +80,11 @@ for row in 's/^armel libc6-dev 2.36-9+deb12u14 /armel libc6-dev 2.36-9+deb12u1 /
     fails build/fetch-packages.log "${row#*|}" build/fetch-packages/packaging/fetch-packages armel build/fetch-packages/root
     test ! -e build/fetch-packages/root
 done
+# --newest, in that copy, with a package that apt does not know: it
+# fails, and the list is left as it was.
+cp packaging/fetched build/fetch-packages/packaging/fetched
+echo "armel biglietti-no-such-package 1 $(printf '0%.0s' {1..64})" >>build/fetch-packages/packaging/fetched
+cp build/fetch-packages/packaging/fetched build/fetch-packages/listed
+fails build/fetch-packages.log 'No packages found' build/fetch-packages/packaging/fetch-packages --newest
+cmp build/fetch-packages/listed build/fetch-packages/packaging/fetched
+test ! -e build/fetch-packages/packaging/fetched.new
