@@ -194,6 +194,8 @@ notice_less() { sed -i '/^- libstdc++-12-dev /d' "$1/NOTICE"; }
 # A file the less, or the record naming a package of its own
 # architecture as of another's.
 gone() { rm "$work/files/$1"; }
+# The source packages taken away, each .dsc with the files it lists.
+no_sources() { (cd "$work/files" && dcmd rm -f -- *.dsc); }
 # A source package that the NOTICEs name, beside the programs, one of
 # whose files is not as its .dsc has it: changed after the .dsc was made.
 wrong_source() {
@@ -369,11 +371,14 @@ drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" b
 drill "$static-arm.tar.gz: the bill says that libc6-dev, which its program holds, is of arch=amd64, not armel" bill arch
 drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," bill licence
 drill "$static-arm.tar.gz: the bill says that libstdc++-12-dev, which its program holds, is of upstream=gcc-13," bill upstream
-# A run's files without the sources, taken for a release's; and a source
-# beside them whose files are not those of its .dsc.
+# A run's files without the sources, taken for a release's, or a
+# release's with its sources taken away; and a source beside them whose
+# files are not those of its .dsc.
 if [ ${#sources[@]} -gt 0 ]; then
     sources=()
     drill "which the NOTICEs say is published beside the programs: this is not a release" true
+else
+    drill "which the NOTICEs say is published beside the programs: this is not a release" no_sources
 fi
 drill "lists are not all here as it has them" wrong_source
 wait

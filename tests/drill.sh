@@ -24,3 +24,27 @@ fails() {
         return 1
     fi
 }
+
+# registry_without_sources: starts tests/no-sources-proxy.py, a registry
+# of the drills' own that passes every request on to Debian's archive
+# but gives no source package, whatever the archive holds; sets registry
+# to its address, for http_proxy.  It is stopped when the script ends.
+registry_without_sources() {
+    local port=build/no-sources-proxy.port
+    mkdir -p build
+    rm -f "$port"
+    python3 tests/no-sources-proxy.py "$port" 2>build/no-sources-proxy.log &
+    proxy=$!
+    trap 'kill "$proxy" 2>/dev/null || true' EXIT
+    for _ in {1..100}; do
+        [ -s "$port" ] && break
+        sleep 0.1
+    done
+    if ! [ -s "$port" ]; then
+        cat build/no-sources-proxy.log
+        echo "FAIL: tests/no-sources-proxy.py did not start" >&2
+        return 1
+    fi
+    # shellcheck disable=SC2034 # for the script that sources this one
+    registry=http://127.0.0.1:$(cat "$port")
+}

@@ -2,26 +2,24 @@
 # usage: tests/fetch-drills.sh
 #
 # packaging/fetch-sources: a source package fetched whole and checked,
-# with glibc 2.36-9+deb12u14, the 32-bit ARM program's, which the
-# registry holds whole; one that the registry cannot give refused,
-# named, with nothing put in the folder, and one from a repository that
-# is not signed; the same taken from a release's folder, and refused
-# there when damaged; and tools/packages, which fetches the static
-# programs' sources before it builds them, failing there, before any
-# preset is built, with the way on; and packaging/fetch-packages refusing
-# a .deb that it cannot fetch or that is not the one listed, and a
-# package that apt does not know.  .ci/run calls it.
+# with glibc 2.36-9+deb12u14, the 32-bit ARM program's; the same refused,
+# named, with nothing put in the folder, from a registry that cannot give
+# it (tests/no-sources-proxy.py) and from a repository that is not
+# signed; the same taken from a release's folder, and refused there when
+# damaged; and packaging/fetch-packages refusing a .deb that it cannot
+# fetch or that is not the one listed, and a package that apt does not
+# know.  tests/without-sources.sh drills tools/packages on a machine
+# whose registry gives no sources.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
-# The registry that CI reaches answers 404 for parts of glibc
-# 2.36-9+deb12u15, which the x86-64 and aarch64 programs hold, and of
-# the cross toolchain's 2.36-8.
 rm -rf build/sources build/no-sources
 packaging/fetch-sources build/sources glibc=2.36-9+deb12u14
 dscverify --no-sig-check build/sources/glibc_2.36-9+deb12u14.dsc
-fails build/no-sources.log 'FAIL: the source package glibc 2.36-8 could not be fetched' \
-    packaging/fetch-sources build/no-sources glibc=2.36-8
+# The same, from a registry that gives the packages but not their sources.
+registry_without_sources
+fails build/no-sources.log 'FAIL: the source package glibc 2.36-9+deb12u14 could not be fetched' \
+    env http_proxy="$registry" packaging/fetch-sources build/no-sources glibc=2.36-9+deb12u14
 test ! -e build/no-sources
 
 # The same source, from a machine whose one apt source is a repository
@@ -50,22 +48,6 @@ echo x >>build/sources-damaged/glibc_2.36-9+deb12u14.debian.tar.xz
 fails build/sources-refused.log 'FAIL: the source package glibc 2.36-9+deb12u14 is not whole' \
     packaging/fetch-sources --from=build/sources-damaged build/sources-refused glibc=2.36-9+deb12u14
 test ! -e build/sources-refused
-
-# The release's sources are among those that the registry cannot give.
-# A release, in a clone whose [Unreleased] holds no items, as a
-# release's must not.
-rm -rf build/fetch-release
-git clone --quiet . build/fetch-release
-sed -i '/^## \[Unreleased\]$/,/^## \[[0-9]/{/^## \[/!d}' build/fetch-release/CHANGELOG.md
-git -C build/fetch-release -c user.name=ci -c user.email=ci@example.org commit --quiet --allow-empty -am "no items under [Unreleased]"
-version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
-fails build/packages-no-sources.log \
-    "FAIL: the static programs hold the C library, whose sources cannot be published without them; tools/packages --without-glibc-source makes and checks the rest" \
-    build/fetch-release/tools/packages
-# Configured, to know its C library, and not built.
-tree=build/fetch-release/build/source/biglietti-$version
-test -f "$tree/build/arm64/CMakeCache.txt"
-test -z "$(find "$tree/build/arm64" -name '*.o')"
 
 # packaging/fetch-packages, in a copy of its own beside a list made
 # wrong: a version that the archive does not hold, a .deb that is not

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# usage: tests/ci-drills.sh
+#
+# The checks that .ci/run makes around its steps, drilled: tests/own-tmp.sh
+# names what a command leaves in its /tmp, and fails with the command,
+# but sees nothing that another process does in the real /tmp;
+# tools/stop-wine stops and names a process with a Wine prefix of the
+# tree, and leaves one with a prefix elsewhere alone.  .ci/run calls it.
+# shellcheck source=tests/drill.sh
+. "$(dirname "$0")/drill.sh"
+
+echo "A /tmp of its own: a leak named, a failure passed on, the real /tmp not seen"
+fails build/own-tmp.log 'FAIL: it left in /tmp, kept in build/own-tmp.' \
+    tests/own-tmp.sh sh -c 'mktemp -d >/dev/null && echo x >/tmp/biglietti-leak'
+grep -q '^  /tmp/biglietti-leak$' build/own-tmp.log
+grep -q '^  /tmp/tmp\.' build/own-tmp.log
+rm -rf build/own-tmp.*
+fails build/own-tmp.log 'FAIL: it failed (status 3): sh -c exit 3' tests/own-tmp.sh sh -c 'exit 3'
+# Made in the real /tmp while the command runs, as another build would.
+outside=$(mktemp)
+# shellcheck disable=SC2016 # the inner shell's own $0
+tests/own-tmp.sh sh -c 'test ! -e "$0" && mktemp >/dev/null && touch "$0" && rm /tmp/tmp.*' "$outside"
+rm "$outside"
+
+echo "A process left with a Wine prefix of the tree: stopped and named; one of another prefix left alone"
+WINEPREFIX=$PWD/build/ci-drills/wineprefix sleep 600 &
+left=$!
+elsewhere=$(mktemp -d)
+WINEPREFIX=$elsewhere/wineprefix sleep 600 &
+other=$!
+fails build/stop-wine.log "stopped: process $left, left running with a Wine prefix of $PWD/build/: sleep 600" \
+    tools/stop-wine .
+if grep -q "process $other" build/stop-wine.log; then
+    false
+fi
+{ wait "$left"; } 2>/dev/null || true
+if kill -0 "$left" 2>/dev/null; then
+    false
+fi
+kill -0 "$other"
+kill "$other"
+rmdir "$elsewhere"
+tools/stop-wine .
