@@ -68,14 +68,17 @@ for word in "${launcher[@]}"; do
         why+=("Wine gives closed descriptors files of its own" "Wine's pipes wait whatever the flags say")
         ;;
     # valgrind writes files of its own, which the small file's limit stops.
-    valgrind) skip+=('the rest after a lost answer') why+=("valgrind's own files meet the limit") ;;
+    valgrind)
+        skip+=('the rest after a lost answer' 'the last line cut short')
+        why+=("valgrind's own files meet the limit" "valgrind's own files meet the limit")
+        ;;
     esac
 done
 # The rows that need a tool this machine lacks, found by running it: a
 # file that is there but cannot run is no tool.
 if ! prlimit --version >/dev/null 2>&1; then
-    skip+=('the rest after a lost answer')
-    why+=("no prlimit found (util-linux)")
+    skip+=('the rest after a lost answer' 'the last line cut short')
+    why+=("no prlimit found (util-linux)" "no prlimit found (util-linux)")
 fi
 if ! python3 -c '' >/dev/null 2>&1; then
     skip+=('*not waited on*')
@@ -155,10 +158,16 @@ verdict() {
     done
 }
 
-# The bytes of the whole dialogue for 10 and 3, and the size of a file
-# that holds the prompt and only the first few bytes after it.
+# The bytes of the whole dialogue for 10 and 3, the size of a file that
+# holds the prompt and only the first few bytes after it, and that of one
+# that holds the answer's first line whole and the first few bytes of
+# its last.
 dialogue=$(answer 3 1)
 small_file=$((${#prompt} + 5))
+first_line='Ad ogni ragazzo spettano 3 biglietti '
+eol_bytes=1
+[ "$eol" = crlf ] && eol_bytes=2
+last_line_cut=$((${#prompt} + ${#first_line} + eol_bytes + 3))
 
 # launch HOW ARG...: runs the program with ARGs, its streams set up as
 # HOW says (see row); the caller gives the files.  What is set up here
@@ -175,6 +184,11 @@ launch() {
     small-file)
         trap '' XFSZ
         prlimit --pid $BASHPID --fsize=$small_file || exit 2
+        ;;
+    # The same, with room for the prompt and the first line of the answer.
+    last-line-cut)
+        trap '' XFSZ
+        prlimit --pid $BASHPID --fsize=$last_line_cut || exit 2
         ;;
     esac
     shift
@@ -225,7 +239,7 @@ attempt() {
         # writes: there, its standard error goes through a pipe, which
         # the limit does not reach, so that what Wine writes first
         # cannot take the room of the program's own message.
-        if [ "$how" = small-file ]; then
+        if [ "$how" = small-file ] || [ "$how" = last-line-cut ]; then
             exec 3> >(exec cat >"$work/err")
         else
             exec 3>"$work/err"
@@ -237,7 +251,7 @@ attempt() {
             status=$?
         fi
         exec 3>&-
-        if [ "$how" = small-file ]; then wait $!; fi
+        if [ "$how" = small-file ] || [ "$how" = last-line-cut ]; then wait $!; fi
         apart
         if [ $try = second ] || ! not_started "$name"; then return 0; fi
     done
@@ -265,7 +279,7 @@ skips() {
 # read; "full" puts standard output on /dev/full; "no-stdout" closes
 # standard output; "no-output" closes standard output and standard error;
 # "small-file" lets the output file grow only a few bytes past the
-# prompt.
+# prompt, "last-line-cut" only a few past the answer's first line.
 row() {
     local how=${6:-} args=()
     skips "$1" && return
@@ -381,6 +395,9 @@ row 'standard output closed'      '10 3\n'               ''                     
 row 'nowhere to write at all'     '10 3\n'               ''                          ''              1  no-output
 # A prompt that cannot be written ends the run before the input is read.
 row 'bad input, output full'      'abc\n'                ''                          "$write_failed" 1  full
+# The last line lost after the first was written whole: a failed write
+# that no later flush would see, had the last line no flush of its own.
+row 'the last line cut short'     '10 3\n'               "$prompt${first_line}\ne n"  "$write_failed" 1  last-line-cut
 
 # The prompt comes out through a pipe while the program still waits for
 # its input.

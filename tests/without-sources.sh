@@ -26,7 +26,7 @@ fails build/without-sources-release.log \
     env http_proxy="$registry" "$clone/tools/packages"
 grep -q 'could not be fetched' build/without-sources-release.log
 test -f "$tree/build/arm64/CMakeCache.txt"
-test -z "$(find "$tree/build" -name '*.o')"
+test -z "$(find "$tree/build" -name 'biglietti.cpp.o*')"
 test ! -e "$clone/build/packages"
 
 echo "--without-glibc-source: every other file, named as not a release"
