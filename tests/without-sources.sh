@@ -25,8 +25,10 @@ fails build/without-sources-release.log \
     "FAIL: the static programs hold the C library, whose sources a release publishes beside them, and apt could not fetch them (above)." \
     env http_proxy="$registry" "$clone/tools/packages"
 grep -q 'could not be fetched' build/without-sources-release.log
-test -f "$tree/build/arm64/CMakeCache.txt"
-test -z "$(find "$tree/build" -name 'biglietti.cpp.o*')"
+# Every preset configured, and none built but release, by the README's
+# commands, which come first.
+test -f "$tree/build/windows/CMakeCache.txt"
+test -z "$(find "$tree/build" -path "$tree/build/release" -prune -o -name 'biglietti.cpp.o*' -print)"
 test ! -e "$clone/build/packages"
 
 echo "--without-glibc-source: every other file, named as not a release"
