@@ -212,12 +212,13 @@ apart() {
 }
 
 # not_started NAME: whether, under Wine, the run just made is one that
-# Wine could not start, as Wine's own messages, set apart, say: now and
-# then, at random, Wine cannot map its shared user data at the fixed
-# address it needs, which something else already holds ("err:virtual:
+# Wine could not start, as Wine's own messages, set apart, say: where the
+# address space is laid out at random, Wine now and then finds its heap
+# over the fixed address of its shared user data ("err:virtual:
 # virtual_alloc_first_teb wine: failed to map the shared user data:
-# c0000018").  Tells so, with what Wine said.  Such a run is tried once
-# more; any other run counts as it is, a silent one too.
+# c0000018"; see tests/CMakeLists.txt, whose runs lay it out without
+# randomization).  Tells so, with what Wine said.  Such a run is tried
+# once more; any other run counts as it is, a silent one too.
 not_started() {
     if ! $under_wine || ! grep -q 'failed to map the shared user data' "$work/wine"; then
         return 1
