@@ -5,7 +5,8 @@
 # presets: warning-free with g++ and with clang++, and with a compiler
 # that fortifies by itself at level 3; a build folder configured again
 # with new flags; a multi-config generator; the release's workflow with
-# clang++, with LLVM's binutils and GNU's; a big-endian target, its
+# clang++, with LLVM's binutils and GNU's, its archive holding NOTICE and
+# a stripped program, and no tool saying error; a big-endian target, its
 # package note read back; a stack object sized at run time, which the
 # ARM cross compiler's stack protector would not guard, refused.  .ci/run
 # calls it.
@@ -51,8 +52,20 @@ echo "The release's workflow with clang++ and LLVM's binutils, as CMake picks th
 cd "$root"
 rm -rf build/clang-release
 git clone --quiet . build/clang-release
-(cd build/clang-release && CXX=clang++ cmake --workflow --preset release)
+(cd build/clang-release && CXX=clang++ cmake --workflow --preset release) 2>&1 | tee build/clang-release.log
 grep -q '^CMAKE_READELF:FILEPATH=.*llvm-readelf' build/clang-release/build/release/CMakeCache.txt
+# No tool said error, as llvm-strip did of the static program when it
+# left it unstripped; the archive holds NOTICE, and the program stripped.
+if grep -n 'error:' build/clang-release.log; then
+    false
+fi
+rm -rf build/clang-release/unpacked
+mkdir build/clang-release/unpacked
+tar -xzf build/clang-release/build/release/biglietti-*-linux-x86_64.tar.gz -C build/clang-release/unpacked
+test -s build/clang-release/unpacked/biglietti-*/NOTICE
+if readelf --section-headers --wide build/clang-release/unpacked/biglietti-*/biglietti | grep -F ' .symtab '; then
+    false
+fi
 
 echo "clang++ with GNU's binutils"
 cmake --preset release -B build/clang-gnu -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_READELF=/usr/bin/readelf \
