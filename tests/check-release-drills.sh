@@ -343,6 +343,8 @@ drill "biglietti-$version.buildinfo: its Architecture is not" record 's/^Archite
 drill "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
     record '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]/ x/'
 drill "biglietti-$version.buildinfo: it does not name cmake, which the build ran" record '/^ cmake (= /d'
+drill "biglietti-$version.buildinfo: its BIGLIETTI_MAINTAINER, \"Someone else" \
+    record 's/^ BIGLIETTI_MAINTAINER="/&Someone else, not /'
 drill "biglietti-$version.buildinfo: its Checksums-Fetched-Sha256 lack libc6-dev_" \
     record '/^Checksums-Fetched-Sha256:/,/^[^ ]/{/ libc6-dev_/d}'
 drill "biglietti-$version.buildinfo: it does not name g++-12-aarch64-linux-gnu, which the build ran" \
