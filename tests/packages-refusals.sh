@@ -105,30 +105,42 @@ fails build/refused.log "the environment it was started in again is not its own:
 # names it, the CVEs between and what to run, for each way that a
 # package comes: installed, fetched for the link, a cross toolchain's
 # copy; and one that apt gives no version of.  A row: the package in
-# linked.json, as JSON, at 2.36-9+deb12u10 of glibc; the words; what
-# follows them.
+# linked.json, as JSON, at 2.36-9+deb12u10 of glibc unless it says; the
+# words; what follows them.  2.36-9+deb12u9 is older than the newest,
+# 2.36-9+deb12u1x, by dpkg's order, and newer as a string.
 host=$(dpkg --print-architecture)
 for row in '{"name": "libc6-dev", "architecture": "'"$host"'"}|holds libc6-dev:'"$host"' 2.36-9+deb12u10; apt gives libc6-dev:'"$host"' |CVE-2025-4802, .*: run sudo apt-get install --only-upgrade libc6-dev:'"$host" \
+    '{"name": "libc6-dev", "architecture": "'"$host"'", "version": "2.36-9+deb12u9", "source_version": "2.36-9+deb12u9"}|holds libc6-dev:'"$host"' 2.36-9+deb12u9; apt gives libc6-dev:'"$host"' |CVE-2025-0395, .*: run sudo apt-get install' \
     '{"name": "libc6-dev", "architecture": "armel", "sha256": "'"$(printf '0%.0s' {1..64})"'"}|holds libc6-dev:armel 2.36-9+deb12u10; apt gives libc6-dev:armel |CVE-2025-4802, .*: run packaging/fetch-packages --newest' \
     '{"name": "biglietti-no-such-library", "architecture": "'"$host"'"}|apt gives no biglietti-no-such-library:'"$host"', so whether a fix is out cannot be told|add the apt source'; do
     IFS='|' read -r package words after <<<"$row"
     python3 -c 'import json, sys
-package = dict(json.loads(sys.argv[1]), version="2.36-9+deb12u10", source="glibc",
-               source_version="2.36-9+deb12u10", built_using="", summary="")
+package = dict(dict(version="2.36-9+deb12u10", source="glibc", source_version="2.36-9+deb12u10",
+                    built_using="", summary=""), **json.loads(sys.argv[1]))
 json.dump({package["name"]: package}, open(sys.argv[2], "w"))' "$package" build/refused-linked.json
     fails build/refused.log "$words" packaging/outdated program=build/refused-linked.json
     grep -q "$after" build/refused.log
 done
 # The release whose armel program is linked, as it once was, with the
 # cross toolchain's copy of the C library, glibc 2.36-8 from the .deb of
-# libc6-dev-armel-cross: refused once built, naming the CVEs since, and
-# leaving build/packages/ as it was.
+# libc6-dev-armel-cross, and whose biglietti.exe holds, as its
+# linked.json says, an older MinGW-w64 than apt gives: refused once
+# built, naming the CVEs since for each program, and leaving
+# build/packages/ as it was.
 sed -i 's|cmake/arm-linux-gnueabi-fetched.cmake|cmake/arm-linux-gnueabi.cmake|' build/refused/CMakePresets.json
-commit "the arm program linked with the cross toolchain's C library"
+cat >>build/refused/packaging/notice.cmake <<'CMAKE'
+if(EOL STREQUAL "crlf")
+    file(READ ${PACKAGES} held)
+    string(JSON held SET "${held}" mingw-w64-x86-64-dev version "\"9.0.0-1\"")
+    file(WRITE ${PACKAGES} "${held}")
+endif()
+CMAKE
+commit "the arm program linked with the cross toolchain's C library, biglietti.exe said to hold an older MinGW-w64"
 fails build/refused.log "holds libc6-dev-armel-cross 2.36-8cross1, the cross toolchain's copy of glibc 2.36-8; apt gives libc6-dev:armel" \
     build/refused/tools/packages --without-glibc-source
 grep -q 'CVE-2023-4911, .*: link libc6-dev:armel in its place' build/refused.log
 grep -q "holds libstdc++-12-dev-armel-cross 12.2.0-14cross1, .* which fixes CVE-2023-4039" build/refused.log
+grep -q "win64.zip holds mingw-w64-x86-64-dev 9.0.0-1; apt gives mingw-w64-x86-64-dev " build/refused.log
 cat build/refused.log >>build/refused-all.log
 test "$(ls build/refused/build/packages)" = kept
 test ! -e build/refused/build/packages-without-sources
