@@ -269,10 +269,30 @@ json.dump(bom, open(path, "w"))
 PYTHON
 }
 
-# drill SAYS COMMAND...: after COMMAND on a fresh copy of its own,
-# check-release must fail, and say SAYS (fails, of tests/drill.sh); its
-# verdict is kept in order.
-drills=0
+# The check of the licences run in a pipeline, where a status that it
+# set would be lost, on a bill that gives a wrong one: its finding
+# must still fail the run.
+piped_licence() {
+    sed -i 's/^\( *\)licensed \("[^"]*"\)$/\1licensed \2 | cat/' "$work/tree/tools/check-release"
+    grep -q '^ *licensed "[^"]*" | cat$' "$work/tree/tools/check-release"
+    bill licence
+}
+
+# drill SAYS COMMAND...: after COMMAND on a fresh copy of its own, its
+# sums, bill and record made to agree with its files again
+# (tests/reseal.py), as anyone who tampers with a release would make
+# them, check-release must fail, say SAYS (fails, of tests/drill.sh), and
+# find nothing that does not say it: the one check that vouches for what
+# COMMAND broke fails, alone.  Its verdict is kept in order.
+# drill_unsealed SAYS COMMAND...: the same, with the files left as
+# COMMAND left them, for a fault in the sums, the bill's or the record's
+# checksums themselves.
+drills=0 reseal=true
+drill_unsealed() {
+    reseal=false
+    drill "$@"
+    reseal=true
+}
 drill() {
     local says=$1
     shift
@@ -281,15 +301,28 @@ drill() {
     (
         fresh
         "$@"
+        if $reseal; then
+            python3 "$tree/tests/reseal.py" "$work/files"
+        fi
         # The verdict is the status kept beside it, not its words, as
-        # check-release's own lines say "ok:" and "FAIL:" too.
+        # check-release's own lines say "ok:" and "FAIL:" too; each
+        # finding, a FAIL: line and those that go on with it, must say SAYS.
+        others=""
         if fails "$work/said" "$says" "$work/tree/tools/check-release" "${sources[@]}" "$work/files" \
             >"$work.why" 2>&1; then
-            echo "ok: $*: $says"
-            : >"$work.passed"
-        else
+            others=$(awk '/^(ok|FAIL|not a release): / { if (finding != "") print finding; finding = "" }
+                /^FAIL: / { finding = $0; next } finding != "" { finding = finding " " $0 }
+                END { if (finding != "") print finding }' "$work/said" | tr -s ' \t' ' ' | grep -vF -- "$says" || true)
+        fi
+        if [ -s "$work.why" ]; then
             sed 's/^/  /' "$work.why"
             echo "FAIL: with $*, check-release did not fail saying: $says"
+        elif [ -n "$others" ]; then
+            while read -r finding; do echo "  also found: $finding"; done <<<"$others"
+            echo "FAIL: with $*, check-release found more than: $says"
+        else
+            echo "ok: $*: $says"
+            : >"$work.passed"
         fi >"$work.verdict" 2>&1
     ) &
 }
@@ -298,6 +331,7 @@ drill() {
 (
     work=$scratch/control
     fresh
+    python3 "$tree/tests/reseal.py" "$work/files"
     if "$work/tree/tools/check-release" "${sources[@]}" "$work/files" >"$work/said" 2>&1; then
         echo "ok: check-release passes on a copy with no fault"
         : >"$scratch/control.passed"
@@ -340,7 +374,7 @@ drill "biglietti-$version-win64.zip: LEGGIMI.txt does not begin with UTF-8's byt
 drill "README.md: it names biglietti-9.9.9, but the version is $version" another_version
 drill "biglietti-$version.buildinfo: no Installed-Build-Depends field" record 's/^Installed-Build-Depends:/Installed:/'
 drill "biglietti-$version.buildinfo: its Architecture is not" record 's/^Architecture: source /&armel /'
-drill "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
+drill_unsealed "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
     record '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]/ x/'
 drill "biglietti-$version.buildinfo: it does not name cmake, which the build ran" record '/^ cmake (= /d'
 drill "biglietti-$version.buildinfo: its BIGLIETTI_MAINTAINER, \"Someone else" \
@@ -349,9 +383,9 @@ drill "biglietti-$version.buildinfo: its Checksums-Fetched-Sha256 lack libc6-dev
     record '/^Checksums-Fetched-Sha256:/,/^[^ ]/{/ libc6-dev_/d}'
 drill "biglietti-$version.buildinfo: it does not name g++-12-aarch64-linux-gnu, which the build ran" \
     record '/^ g++-12-aarch64-linux-gnu (= /d'
-drill "biglietti-$version.buildinfo: its Checksums-Md5 are not those of the built files" \
+drill_unsealed "biglietti-$version.buildinfo: its Checksums-Md5 are not those of the built files" \
     record '/^Checksums-Md5:/,/^[^ ]/s/^ [0-9a-f]/ x/'
-drill "biglietti-$version.buildinfo: its Checksums-Sha1 are not those of the built files" \
+drill_unsealed "biglietti-$version.buildinfo: its Checksums-Sha1 are not those of the built files" \
     record "/^Checksums-Sha1:/,/^[^ ]/{/ biglietti-$version.cdx.json\$/d}"
 drill "biglietti-$version.buildinfo: it qualifies a package of the build's own architecture" \
     record "s/^ cmake (/ cmake:$(dpkg --print-architecture) (/"
@@ -364,14 +398,15 @@ drill "$static-arm.tar.gz: its package note: the program's note is" in_static ar
 drill "${deb}_armhf.deb: its preinst does not name" in_deb armhf names_another
 drill "biglietti-$version-win64.zip: LEGGIMI.txt is not UTF-8" in_zip not_utf8
 drill "$static-x86_64.tar.gz: the bill alone names libstdc++-12-dev" in_static x86_64 notice_less
-drill "$static-arm.tar.gz: the bill does not give its program's SHA-256" bill program
+drill_unsealed "$static-arm.tar.gz: the bill does not give its program's SHA-256" bill program
 drill "${deb}_amd64.deb: hardening-check says: " in_deb amd64 exec_type
-drill "SHA256SUMS: not the files' checksums" sums
-drill "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
+drill_unsealed "SHA256SUMS: not the files' checksums" sums
+drill_unsealed "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
 drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" bill sources
 drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
 drill "$static-arm.tar.gz: the bill says that libc6-dev, which its program holds, is of arch=amd64, not armel" bill arch
 drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," bill licence
+drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," piped_licence
 drill "$static-arm.tar.gz: the bill says that libstdc++-12-dev, which its program holds, is of upstream=gcc-13," bill upstream
 # A run's files without the sources, taken for a release's, or a
 # release's with its sources taken away; and a source beside them whose

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""usage: reseal.py FOLDER
+
+Makes the release's files in FOLDER agree with one another again after
+a drill has changed one of them, as anyone who tampers with a release
+would: the bill's SHA-256 of each file that it names, and of each
+program inside an archive, then the build record's checksums and sizes
+of the files that it lists, the bill among them, then SHA256SUMS, of
+every file but itself.  A drill that breaks one fact then leaves only
+that fact for tools/check-release to find.
+"""
+import hashlib
+import io
+import json
+import os
+import re
+import sys
+import tarfile
+import zipfile
+
+folder = sys.argv[1]
+
+
+def digest(data, algorithm="sha256"):
+    return hashlib.new(algorithm, data).hexdigest()
+
+
+def contents(name):
+    with open(os.path.join(folder, name), "rb") as file:
+        return file.read()
+
+
+def program(archive):
+    """The bytes of the program inside ARCHIVE, a file of the folder."""
+    data = contents(archive)
+    if archive.endswith(".zip"):
+        with zipfile.ZipFile(io.BytesIO(data)) as opened:
+            return opened.read(next(n for n in opened.namelist() if n.endswith("/biglietti.exe")))
+    if archive.endswith(".deb"):
+        # An ar archive: its data.tar.* member holds the program.
+        at = 8
+        while at < len(data):
+            name, size = data[at:at + 16].decode().strip(), int(data[at + 48:at + 58])
+            if name.rstrip("/").startswith("data.tar"):
+                data = data[at + 60:at + 60 + size]
+                break
+            at += 60 + size + size % 2
+        with tarfile.open(fileobj=io.BytesIO(data)) as opened:
+            return opened.extractfile("./usr/bin/biglietti").read()
+    with tarfile.open(fileobj=io.BytesIO(data)) as opened:
+        return opened.extractfile(next(n for n in opened.getnames() if n.endswith("/biglietti"))).read()
+
+
+def reseal_components(components, archive=None):
+    for component in components:
+        name = component.get("name", "")
+        if component.get("type") == "file" and os.path.isfile(os.path.join(folder, name)):
+            component["hashes"] = [{"alg": "SHA-256", "content": digest(contents(name))}]
+            reseal_components(component.get("components", []), name)
+        elif component.get("type") == "application" and archive and "hashes" in component:
+            component["hashes"] = [{"alg": "SHA-256", "content": digest(program(archive))}]
+        else:
+            reseal_components(component.get("components", []), archive)
+
+
+bills = [n for n in os.listdir(folder) if n.endswith(".cdx.json")]
+for bill in bills:
+    path = os.path.join(folder, bill)
+    with open(path, encoding="utf-8") as opened:
+        parsed = json.load(opened)
+    reseal_components(parsed["components"])
+    with open(path, "w", encoding="utf-8") as opened:
+        json.dump(parsed, opened, indent=2)
+        opened.write("\n")
+
+for record in (n for n in os.listdir(folder) if n.endswith(".buildinfo")):
+    path = os.path.join(folder, record)
+    with open(path, encoding="utf-8") as opened:
+        lines = opened.read().split("\n")
+    field = None
+    algorithms = {"Checksums-Md5": "md5", "Checksums-Sha1": "sha1", "Checksums-Sha256": "sha256"}
+    for i, line in enumerate(lines):
+        if line and not line.startswith(" "):
+            field = line.split(":")[0]
+        listed = re.fullmatch(r" ([0-9a-f]+) ([0-9]+) (\S+)", line)
+        if field in algorithms and listed and os.path.isfile(os.path.join(folder, listed[3])):
+            data = contents(listed[3])
+            lines[i] = f" {digest(data, algorithms[field])} {len(data)} {listed[3]}"
+    with open(path, "w", encoding="utf-8") as opened:
+        opened.write("\n".join(lines))
+
+sums = "".join(f"{digest(contents(name))}  {name}\n"
+               for name in sorted(os.listdir(folder)) if name != "SHA256SUMS")
+with open(os.path.join(folder, "SHA256SUMS"), "w", encoding="utf-8") as opened:
+    opened.write(sums)
