@@ -65,8 +65,10 @@ version 0.0.1
 commit "a version behind the entries"
 refused clone 'the version in project() is 0.0.1, behind the newest entry'
 version 9.9.9
-# The newest entry, below whatever [Unreleased] holds.
-sed -i '0,/^## \[[0-9]/s//## [9.9.9] - 2026-12-31\n\n&/' build/refused/CHANGELOG.md
+# The newest entry, below whatever [Unreleased] holds, of the day of the
+# newest release.
+day=$(sed -n 's/^## \[[0-9.]*\] - \([0-9-]*\)$/\1/p' CHANGELOG.md | head -n 1)
+sed -i "0,/^## \[[0-9]/s//## [9.9.9] - $day\n\n&/" build/refused/CHANGELOG.md
 commit "an entry with no items"
 refused clone 'the entry of 9.9.9 in CHANGELOG.md has no items'
 sed -i 's/^Copyright (c) [0-9-]* /Copyright (c) 1999 /' build/refused/LICENSE
