@@ -189,8 +189,14 @@ group_writable() { chmod 0775 "$1/biglietti"; }
 takes_all() { printf '#!/bin/sh\nexit 0\n' >"$1/../../DEBIAN/preinst"; }
 names_another() { sed -i 's/-linux-arm\.tar\.gz/-linux-armX.tar.gz/' "$1/../../DEBIAN/preinst"; }
 not_utf8() { printf '\377\r\n' >>"$1/LEGGIMI.txt"; }
-# A NOTICE that leaves out a library that the bill names.
+# A NOTICE that leaves out a library that the bill names, or the text of
+# a licence that it names.
 notice_less() { sed -i '/^- libstdc++-12-dev /d' "$1/NOTICE"; }
+no_texts() {
+    awk '/^===== \/usr\/share\/common-licenses\/GPL-3$/ { skip = 1; next } /^===== / { skip = 0 } !skip' \
+        "$1/NOTICE" >"$1/NOTICE.less"
+    mv "$1/NOTICE.less" "$1/NOTICE"
+}
 # A file the less, or the record naming a package of its own
 # architecture as of another's.
 gone() { rm "$work/files/$1"; }
@@ -235,6 +241,7 @@ no_clash() { sed -i 's/ -fstack-clash-protection//' "$work/tree/build/$1/compile
 # taken out, the source packages, or what a .deb's program depends on;
 # a package URL's architecture or upstream, or a licence, made another.
 sums() { sed -i '1s/^[0-9a-e]/f/;t;1s/^f/0/' "$work/files/SHA256SUMS"; }
+sums_less() { sed -i "/  biglietti-$version.cdx.json\$/d" "$work/files/SHA256SUMS"; }
 bill() {
     python3 - "$work/files/biglietti-$version.cdx.json" "$1" <<'PYTHON'
 import json, sys
@@ -254,6 +261,12 @@ elif fault == "licence":
     for component in bom["components"]:
         if component.get("purl", "").startswith("pkg:deb/debian/libc6-dev@"):
             component["licenses"] = [{"license": {"id": "GPL-3.0-or-later"}}]
+elif fault == "own":
+    # biglietti given another licence than LICENSE's.
+    for component in bom["components"]:
+        for inner in component.get("components", []):
+            if inner["type"] == "application":
+                inner["licenses"] = [{"license": {"id": "GPL-2.0-only"}}]
 elif fault in ("arch", "upstream"):
     # The armel C library of another architecture; its C++ library
     # from a source that no NOTICE names.
@@ -398,6 +411,11 @@ drill "$static-arm.tar.gz: its package note: the program's note is" in_static ar
 drill "${deb}_armhf.deb: its preinst does not name" in_deb armhf names_another
 drill "biglietti-$version-win64.zip: LEGGIMI.txt is not UTF-8" in_zip not_utf8
 drill "$static-x86_64.tar.gz: the bill alone names libstdc++-12-dev" in_static x86_64 notice_less
+drill "$static-aarch64.tar.gz: NOTICE does not hold the text of /usr/share/common-licenses/GPL-3, which it names" \
+    in_static aarch64 no_texts
+drill "biglietti-$version.cdx.json: it gives biglietti the licence GPL-2.0-only, but LICENSE is MIT" bill own
+drill_unsealed "SHA256SUMS: it does not list each file beside it but itself: it lacks biglietti-$version.cdx.json," \
+    sums_less
 drill_unsealed "$static-arm.tar.gz: the bill does not give its program's SHA-256" bill program
 drill "${deb}_amd64.deb: hardening-check says: " in_deb amd64 exec_type
 drill_unsealed "SHA256SUMS: not the files' checksums" sums
