@@ -236,7 +236,22 @@ unix_notice() { sed -i 's/\r$//' "$1/NOTICE.txt"; }
 no_mark() { sed -i '1s/^\xEF\xBB\xBF//' "$1/LEGGIMI.txt"; }
 another_version() { echo "biglietti-9.9.9" >>"$work/tree/README.md"; }
 record() { sed -i "$1" "$work/files/biglietti-$version.buildinfo"; }
-no_clash() { sed -i 's/ -fstack-clash-protection//' "$work/tree/build/$1/compile_commands.json"; }
+# switched PRESET FROM TO: the switch FROM made TO in what GCC recorded
+# in PRESET's object file, as a later switch that cancels or lowers it
+# would leave it.
+switched() {
+    object "$1" --dump-section .GCC.command.line="$work/switches"
+    sed -i "s/ $2\( \|\x0\)/ $3\1/" "$work/switches"
+    grep -qaF -- " $3" "$work/switches"
+    object "$1" --update-section .GCC.command.line="$work/switches"
+}
+no_clash() { switched "$1" -fstack-clash-protection -fno-stack-clash-protection; }
+weak_protector() { switched "$1" -fstack-protector-strong -fstack-protector; }
+# The compile line with a later -U and -D that lower _FORTIFY_SOURCE.
+fortify_lowered() {
+    sed -i 's| -o CMakeFiles/| -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=1&|' "$work/tree/build/$1/compile_commands.json"
+    grep -q -- '-D_FORTIFY_SOURCE=1 -o' "$work/tree/build/$1/compile_commands.json"
+}
 # The sums, and the bill: a checksum that is not the file's, and, each
 # taken out, the source packages, or what a .deb's program depends on;
 # a package URL's architecture or upstream, or a licence, made another.
@@ -370,6 +385,8 @@ drill "biglietti-$version-win64.zip: no stack protector" \
     object windows --redefine-sym __stack_chk_fail=__stack_chk_faiX
 drill "$static-aarch64.tar.gz: compiled without -fstack-clash-protection" no_clash arm64
 drill "${deb}_armhf.deb: compiled without -fstack-clash-protection" no_clash deb-armhf
+drill "$static-arm.tar.gz: compiled with -fstack-protector, not -fstack-protector-strong" weak_protector arm
+drill "${deb}_amd64.deb: compiled with _FORTIFY_SOURCE at 1, below 2" fortify_lowered deb
 drill "$static-x86_64.tar.gz: compiled without -fcf-protection" \
     object release --remove-section .note.gnu.property
 drill "${deb}_arm64.deb: compiled without -mbranch-protection=standard" \
