@@ -2,7 +2,8 @@
 """usage: notice-map.py MAP NOTICE BUILD-DIR [ROOT]
 
 Reads NOTICE against MAP, the linker's map of the link that made the
-program beside it, on its own, with no code of the build's: every
+program beside it, on its own, with no code of the build's, on purpose
+(packaging/owners, which NOTICE is made with, is not asked): every
 archive member and object file that the map shows the linker took,
 outside BUILD-DIR, belongs to a Debian package that NOTICE names, as
 dpkg-query --search says; and every package that NOTICE names holds

@@ -12,6 +12,11 @@ architecture too, as the record names it: qualified where it is of
 another architecture than the build's, so that an arm64 library does not
 stand in for the host's of the same name.  Prints each package that the
 record lacks, with a file of it, and ends with status 1 then.
+
+It asks dpkg itself, and not packaging/owners, which the record is
+made with, on purpose: an independent reading, as tests/notice-map.py
+is of NOTICE, so that a fault of packaging/owners is not shared by the
+check of what it made.
 """
 import os
 import re
