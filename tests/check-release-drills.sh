@@ -407,6 +407,7 @@ drill "biglietti-$version.buildinfo: its Architecture is not" record 's/^Archite
 drill_unsealed "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
     record '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]/ x/'
 drill "biglietti-$version.buildinfo: it does not name cmake, which the build ran" record '/^ cmake (= /d'
+drill "biglietti-$version.buildinfo: its SOURCE_DATE_EPOCH, \"\", is not" record '/^ SOURCE_DATE_EPOCH=/d'
 drill "biglietti-$version.buildinfo: its BIGLIETTI_MAINTAINER, \"Someone else" \
     record 's/^ BIGLIETTI_MAINTAINER="/&Someone else, not /'
 drill "biglietti-$version.buildinfo: its Checksums-Fetched-Sha256 lack libc6-dev_" \
