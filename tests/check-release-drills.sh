@@ -80,6 +80,8 @@ in_deb() {
     shift
     dpkg-deb --raw-extract "$package" "$work/unpacked"
     "$@" "$work/unpacked/usr/bin"
+    # Its md5sums made again, as a tamperer would.
+    (cd "$work/unpacked" && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums)
     dpkg-deb --root-owner-group --build "$work/unpacked" "$package" >/dev/null
 }
 # in_zip COMMAND...: the same for the .zip's folder, packed again in the
@@ -306,41 +308,44 @@ piped_licence() {
     bill licence
 }
 
-# drill SAYS COMMAND...: after COMMAND on a fresh copy of its own, its
-# sums, bill and record made to agree with its files again
-# (tests/reseal.py), as anyone who tampers with a release would make
-# them, check-release must fail, say SAYS (fails, of tests/drill.sh), and
-# find nothing that does not say it: the one check that vouches for what
-# COMMAND broke fails, alone.  Its verdict is kept in order.
-# drill_unsealed SAYS COMMAND...: the same, with the files left as
-# COMMAND left them, for a fault in the sums, the bill's or the record's
-# checksums themselves.
-drills=0 reseal=true
+# drill SAYS [--also WORDS]... COMMAND...: after COMMAND on a fresh copy
+# of its own, its sums, bill and record made to agree with its files
+# again (tests/reseal.py), as anyone who tampers with a release would
+# make them, check-release must fail, say SAYS (fails, of
+# tests/drill.sh), and find nothing that neither SAYS nor a WORDS names
+# (tests/findings-beyond.py): the checks that vouch for what COMMAND
+# broke fail, and they alone.  A WORDS is another check that the same
+# fault fails by its nature: a program that cannot run answers nothing.
+# Its verdict is kept in order.
+# drill_unsealed SAYS ... COMMAND...: the same, with the files that
+# COMMAND faults left as it left them, and the files that vouch for
+# them (the record for the bill, the sums for both) made to agree:
+# for a fault in the sums, the bill's or the record's checksums.
+drills=0 reseal=(python3 "$tree/tests/reseal.py")
 drill_unsealed() {
-    reseal=false
+    reseal=(python3 "$tree/tests/reseal.py" --as-they-are)
     drill "$@"
-    reseal=true
+    reseal=(python3 "$tree/tests/reseal.py")
 }
 drill() {
-    local says=$1
+    local says=$1 also=()
     shift
+    while [ "$1" = --also ]; do
+        also+=("$2")
+        shift 2
+    done
     drills=$((drills + 1))
     work=$scratch/$drills
     (
         fresh
         "$@"
-        if $reseal; then
-            python3 "$tree/tests/reseal.py" "$work/files"
-        fi
+        "${reseal[@]}" "$work/files"
         # The verdict is the status kept beside it, not its words, as
-        # check-release's own lines say "ok:" and "FAIL:" too; each
-        # finding, a FAIL: line and those that go on with it, must say SAYS.
+        # check-release's own lines say "ok:" and "FAIL:" too.
         others=""
         if fails "$work/said" "$says" "$work/tree/tools/check-release" "${sources[@]}" "$work/files" \
             >"$work.why" 2>&1; then
-            others=$(awk '/^(ok|FAIL|not a release): / { if (finding != "") print finding; finding = "" }
-                /^FAIL: / { finding = $0; next } finding != "" { finding = finding " " $0 }
-                END { if (finding != "") print finding }' "$work/said" | tr -s ' \t' ' ' | grep -vF -- "$says" || true)
+            others=$(python3 "$tree/tests/findings-beyond.py" "$work/said" "$says" "${also[@]}")
         fi
         if [ -s "$work.why" ]; then
             sed 's/^/  /' "$work.why"
@@ -368,16 +373,29 @@ drill() {
         echo "FAIL: check-release fails on a copy with no fault"
     fi >"$scratch/control.verdict"
 ) &
-drill "$static-x86_64.tar.gz: a program interpreter: it is not static" in_static x86_64 dynamic
+# Other checks that a fault fails by its nature, for --also: a program
+# that cannot run answers nothing, and hardening-check reads what the
+# check of its ELF headers reads; objcopy, taking a section out of a
+# linked program, leaves no RELRO segment in it either.
+runs_not=(--also "its program does not answer 10 3")
+hardening=(--also "hardening-check says:")
+relro_lost=(--also "no RELRO segment" --also "Read-only relocations: no" --also "hardening-no-relro")
+differs=(--also "its files and checksums are not those of SHA256SUMS")
+drill "$static-x86_64.tar.gz: a program interpreter: it is not static" --also "needs shared libraries" \
+    --also "a dynamic section, where a static program has none" --also "its package note: the program's note is" \
+    --also "its program, of build ID" in_static x86_64 dynamic
 drill "$static-aarch64.tar.gz: a stack that can run code" in_static aarch64 execstack
 drill "$static-arm.tar.gz: no RELRO segment" in_static arm norelro
-drill "$static-x86_64.tar.gz: its package note: the program's note is {}," in_static x86_64 no_note
-drill "${deb}_amd64.deb: its program is not PIE" in_deb amd64 exec_type
-drill "${deb}_arm64.deb: no BIND_NOW: RELRO is only partial" in_deb arm64 lazy
+drill "$static-x86_64.tar.gz: its package note: the program's note is {}," "${relro_lost[@]}" in_static x86_64 no_note
+drill "${deb}_amd64.deb: its program is not PIE" "${runs_not[@]}" "${hardening[@]}" --also "hardening-no-pie" \
+    in_deb amd64 exec_type
+drill "${deb}_arm64.deb: no BIND_NOW: RELRO is only partial" "${runs_not[@]}" "${hardening[@]}" \
+    --also "hardening-no-bindnow" in_deb arm64 lazy
 drill "${deb}_armhf.deb: a stack that can run code" in_deb armhf execstack
-drill "${deb}_amd64.deb: no stack protector" in_deb amd64 unprotected
-drill "${deb}_arm64.deb: not fortified" in_deb arm64 unchecked
-drill "${deb}_armhf.deb: its package note: the program's note is {}," in_deb armhf no_note
+drill "${deb}_amd64.deb: no stack protector" "${runs_not[@]}" "${hardening[@]}" in_deb amd64 unprotected
+drill "${deb}_arm64.deb: not fortified" "${runs_not[@]}" "${hardening[@]}" in_deb arm64 unchecked
+drill "${deb}_armhf.deb: its package note: the program's note is {}," "${relro_lost[@]}" "${hardening[@]}" \
+    in_deb armhf no_note
 drill "$static-x86_64.tar.gz: no stack protector" \
     object release --redefine-sym __stack_chk_fail=__stack_chk_faiX
 drill "$static-arm.tar.gz: not fortified" not_fortified_object arm
@@ -396,8 +414,11 @@ drill "$static-aarch64.tar.gz: its program does not answer 10 3" in_static aarch
 drill "$static-arm.tar.gz: its program does not answer 10 3 under qemu-arm -cpu arm926" in_static arm needs_armv6
 drill "$static-arm.tar.gz: man ./biglietti.1 does not read its manual" in_static arm no_manual
 drill "${deb}_amd64.deb: lintian --pedantic says: W: biglietti: non-standard-executable-perm" in_deb amd64 group_writable
-drill "${deb}_arm64.deb: its program does not answer 10 3" in_deb arm64 mute
-drill "${deb}_armhf.deb: its preinst is not build/deb-armhf/preinst" in_deb armhf takes_all
+drill "${deb}_arm64.deb: its program does not answer 10 3" --also "its program is not PIE" \
+    --also "no BIND_NOW" "${relro_lost[@]}" "${hardening[@]}" --also "package-contains-no-arch-dependent-files" \
+    in_deb arm64 mute
+drill "${deb}_armhf.deb: its preinst is not build/deb-armhf/preinst" --also "maintainer-script-empty" \
+    --also "its preinst does not name" in_deb armhf takes_all
 drill "biglietti-$version-win64.zip: LICENSE.txt is not LICENSE with CR LF line breaks" in_zip unix_licence
 drill "biglietti-$version-win64.zip: NOTICE.txt has a line break that is not CR LF" in_zip unix_notice
 drill "biglietti-$version-win64.zip: LEGGIMI.txt does not begin with UTF-8's byte-order mark" in_zip no_mark
@@ -420,25 +441,31 @@ drill_unsealed "biglietti-$version.buildinfo: its Checksums-Sha1 are not those o
     record "/^Checksums-Sha1:/,/^[^ ]/{/ biglietti-$version.cdx.json\$/d}"
 drill "biglietti-$version.buildinfo: it qualifies a package of the build's own architecture" \
     record "s/^ cmake (/ cmake:$(dpkg --print-architecture) (/"
-drill "${deb}_arm64.deb: not among the files in" gone "${deb}_arm64.deb"
+drill "${deb}_arm64.deb: not among the files in" "${differs[@]}" --also "are not those of the built files" \
+    gone "${deb}_arm64.deb"
 drill "$static-aarch64.tar.gz: no GNU_STACK segment, so the stack may run code" in_static aarch64 nostack
-drill "$static-x86_64.tar.gz: its program, of build ID none, is not" in_static x86_64 no_build_id
-drill "${deb}_arm64.deb: its program, of build ID none, is not" in_deb arm64 no_build_id
+drill "$static-x86_64.tar.gz: its program, of build ID none, is not" "${relro_lost[@]}" in_static x86_64 no_build_id
+drill "${deb}_arm64.deb: its program, of build ID none, is not" "${relro_lost[@]}" "${hardening[@]}" \
+    in_deb arm64 no_build_id
 drill "biglietti-$version-win64.zip: its biglietti.exe is not" in_zip byte_more
 drill "$static-arm.tar.gz: its package note: the program's note is" in_static arm another_note
-drill "${deb}_armhf.deb: its preinst does not name" in_deb armhf names_another
+drill "${deb}_armhf.deb: its preinst does not name" --also "its preinst is not build/deb-armhf/preinst" \
+    in_deb armhf names_another
 drill "biglietti-$version-win64.zip: LEGGIMI.txt is not UTF-8" in_zip not_utf8
-drill "$static-x86_64.tar.gz: the bill alone names libstdc++-12-dev" in_static x86_64 notice_less
+drill "$static-x86_64.tar.gz: the bill alone names libstdc++-12-dev" --also "which its NOTICE does not name for it" \
+    in_static x86_64 notice_less
 drill "$static-aarch64.tar.gz: NOTICE does not hold the text of /usr/share/common-licenses/GPL-3, which it names" \
     in_static aarch64 no_texts
 drill "biglietti-$version.cdx.json: it gives biglietti the licence GPL-2.0-only, but LICENSE is MIT" bill own
 drill_unsealed "SHA256SUMS: it does not list each file beside it but itself: it lacks biglietti-$version.cdx.json," \
     sums_less
 drill_unsealed "$static-arm.tar.gz: the bill does not give its program's SHA-256" bill program
-drill "${deb}_amd64.deb: hardening-check says: " in_deb amd64 exec_type
-drill_unsealed "SHA256SUMS: not the files' checksums" sums
+drill "${deb}_amd64.deb: hardening-check says: " --also "its program is not PIE" "${runs_not[@]}" \
+    --also "hardening-no-pie" in_deb amd64 exec_type
+drill_unsealed "SHA256SUMS: not the files' checksums" "${differs[@]}" sums
 drill_unsealed "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
-drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" bill sources
+drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" "${differs[@]}" \
+    bill sources
 drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
 drill "$static-arm.tar.gz: the bill says that libc6-dev, which its program holds, is of arch=amd64, not armel" bill arch
 drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," bill licence
@@ -451,9 +478,9 @@ if [ ${#sources[@]} -gt 0 ]; then
     sources=()
     drill "which the NOTICEs say is published beside the programs: this is not a release" true
 else
-    drill "which the NOTICEs say is published beside the programs: this is not a release" no_sources
+    drill "which the NOTICEs say is published beside the programs: this is not a release" "${differs[@]}" no_sources
 fi
-drill "lists are not all here as it has them" wrong_source
+drill "lists are not all here as it has them" "${differs[@]}" wrong_source
 wait
 failed=0
 cat "$scratch/control.verdict" 2>/dev/null || echo "FAIL: the copy with no fault gave no verdict"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""usage: reseal.py FOLDER
+"""usage: reseal.py [--as-they-are] FOLDER
 
 Makes the release's files in FOLDER agree with one another again after
 a drill has changed one of them, as anyone who tampers with a release
@@ -8,6 +8,10 @@ program inside an archive, then the build record's checksums and sizes
 of the files that it lists, the bill among them, then SHA256SUMS, of
 every file but itself.  A drill that breaks one fact then leaves only
 that fact for tools/check-release to find.
+
+--as-they-are, for a drill that breaks a checksum itself, leaves every
+checksum as it is but those of the bill and the record: the record's of
+the bill, and SHA256SUMS' of both, each where it is listed.
 """
 import hashlib
 import io
@@ -18,7 +22,8 @@ import sys
 import tarfile
 import zipfile
 
-folder = sys.argv[1]
+as_they_are = sys.argv[1] == "--as-they-are"
+folder = sys.argv[-1]
 
 
 def digest(data, algorithm="sha256"):
@@ -64,7 +69,8 @@ def reseal_components(components, archive=None):
 
 
 bills = [n for n in os.listdir(folder) if n.endswith(".cdx.json")]
-for bill in bills:
+records = [n for n in os.listdir(folder) if n.endswith(".buildinfo")]
+for bill in [] if as_they_are else bills:
     path = os.path.join(folder, bill)
     with open(path, encoding="utf-8") as opened:
         parsed = json.load(opened)
@@ -73,7 +79,7 @@ for bill in bills:
         json.dump(parsed, opened, indent=2)
         opened.write("\n")
 
-for record in (n for n in os.listdir(folder) if n.endswith(".buildinfo")):
+for record in records:
     path = os.path.join(folder, record)
     with open(path, encoding="utf-8") as opened:
         lines = opened.read().split("\n")
@@ -83,13 +89,21 @@ for record in (n for n in os.listdir(folder) if n.endswith(".buildinfo")):
         if line and not line.startswith(" "):
             field = line.split(":")[0]
         listed = re.fullmatch(r" ([0-9a-f]+) ([0-9]+) (\S+)", line)
-        if field in algorithms and listed and os.path.isfile(os.path.join(folder, listed[3])):
+        if (field in algorithms and listed and os.path.isfile(os.path.join(folder, listed[3]))
+                and (not as_they_are or listed[3] in bills)):
             data = contents(listed[3])
             lines[i] = f" {digest(data, algorithms[field])} {len(data)} {listed[3]}"
     with open(path, "w", encoding="utf-8") as opened:
         opened.write("\n".join(lines))
 
-sums = "".join(f"{digest(contents(name))}  {name}\n"
-               for name in sorted(os.listdir(folder)) if name != "SHA256SUMS")
-with open(os.path.join(folder, "SHA256SUMS"), "w", encoding="utf-8") as opened:
+path = os.path.join(folder, "SHA256SUMS")
+if as_they_are:
+    with open(path, encoding="utf-8") as opened:
+        lines = opened.read().splitlines()
+    sums = "".join(f"{digest(contents(line[66:]))}  {line[66:]}\n" if line[66:] in bills + records
+                   else line + "\n" for line in lines)
+else:
+    sums = "".join(f"{digest(contents(name))}  {name}\n"
+                   for name in sorted(os.listdir(folder)) if name != "SHA256SUMS")
+with open(path, "w", encoding="utf-8") as opened:
     opened.write(sums)
