@@ -16,7 +16,12 @@
 version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 packages=${1:-build/packages}
 sources=()
-[ "$packages" != build/packages-without-sources ] || sources=(--without-sources)
+# The sources beside a release's files, for the bill of its rebuild, as
+# CONTRIBUTING.md's rebuild takes them.
+from=(--sources-from="$PWD/$packages")
+if [ "$packages" = build/packages-without-sources ]; then
+    sources=(--without-sources) from=()
+fi
 bom=$packages/biglietti-$version.cdx.json
 record=$packages/biglietti-$version.buildinfo
 # The tree that built the files, whose build folders check-release reads.
@@ -66,7 +71,7 @@ strace -f -qq -z -y -e trace=execve,execveat,open,openat,openat2 -o build/hostil
     CMAKE_GENERATOR=Ninja CMAKE_BUILD_TYPE=Debug CMAKE_TOOLCHAIN_FILE=/nonexistent \
     CMAKE_PREFIX_PATH=/nonexistent VERBOSE=1 MAKEFLAGS=-k NINJA_STATUS=x \
     GZIP=-1 TAR_OPTIONS=--owner=1000 ZIPOPT=-0 ZIP=-0 LD_LIBRARY_PATH=/nonexistent \
-    "build/hostile/biglietti-$version/tools/packages" --build-only --skip-tests | tee build/hostile.log
+    "build/hostile/biglietti-$version/tools/packages" --build-only --skip-tests "${from[@]}" | tee build/hostile.log
 tail -n 1 build/hostile.log | grep -q '^NOT A RELEASE: built under a tracer, process [0-9]*, beneath which strace'
 # The record's checksums, as CONTRIBUTING.md's last command checks them,
 # each file named by its path from here.
