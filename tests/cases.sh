@@ -164,7 +164,8 @@ verdict() {
 # its last.
 dialogue=$(answer 3 1)
 small_file=$((${#prompt} + 5))
-first_line='Ad ogni ragazzo spettano 3 biglietti '
+first_line=${dialogue#"$prompt"}
+first_line=${first_line%%'\n'*}
 eol_bytes=1
 [ "$eol" = crlf ] && eol_bytes=2
 last_line_cut=$((${#prompt} + ${#first_line} + eol_bytes + 3))
@@ -181,14 +182,11 @@ launch() {
     no-output) exec >&- 2>&- ;;
     # An output file that can grow only a few bytes past the prompt, with
     # the signal that would kill the program at that point ignored.
-    small-file)
+    small-file | last-line-cut)
         trap '' XFSZ
-        prlimit --pid $BASHPID --fsize=$small_file || exit 2
-        ;;
-    # The same, with room for the prompt and the first line of the answer.
-    last-line-cut)
-        trap '' XFSZ
-        prlimit --pid $BASHPID --fsize=$last_line_cut || exit 2
+        local limit=$small_file
+        [ "$1" = small-file ] || limit=$last_line_cut
+        prlimit --pid $BASHPID --fsize="$limit" || exit 2
         ;;
     esac
     shift

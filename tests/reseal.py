@@ -14,13 +14,15 @@ checksum as it is but those of the bill and the record: the record's of
 the bill, and SHA256SUMS' of both, each where it is listed.
 """
 import hashlib
-import io
+import importlib.machinery
 import json
 import os
 import re
 import sys
-import tarfile
-import zipfile
+
+# The program's own SHA-256 inside its archive, as packaging/bom reads it.
+bom = importlib.machinery.SourceFileLoader(
+    "bom", os.path.join(os.path.dirname(__file__), "..", "packaging", "bom")).load_module()
 
 as_they_are = sys.argv[1] == "--as-they-are"
 folder = sys.argv[-1]
@@ -35,27 +37,6 @@ def contents(name):
         return file.read()
 
 
-def program(archive):
-    """The bytes of the program inside ARCHIVE, a file of the folder."""
-    data = contents(archive)
-    if archive.endswith(".zip"):
-        with zipfile.ZipFile(io.BytesIO(data)) as opened:
-            return opened.read(next(n for n in opened.namelist() if n.endswith("/biglietti.exe")))
-    if archive.endswith(".deb"):
-        # An ar archive: its data.tar.* member holds the program.
-        at = 8
-        while at < len(data):
-            name, size = data[at:at + 16].decode().strip(), int(data[at + 48:at + 58])
-            if name.rstrip("/").startswith("data.tar"):
-                data = data[at + 60:at + 60 + size]
-                break
-            at += 60 + size + size % 2
-        with tarfile.open(fileobj=io.BytesIO(data)) as opened:
-            return opened.extractfile("./usr/bin/biglietti").read()
-    with tarfile.open(fileobj=io.BytesIO(data)) as opened:
-        return opened.extractfile(next(n for n in opened.getnames() if n.endswith("/biglietti"))).read()
-
-
 def reseal_components(components, archive=None):
     for component in components:
         name = component.get("name", "")
@@ -63,7 +44,9 @@ def reseal_components(components, archive=None):
             component["hashes"] = [{"alg": "SHA-256", "content": digest(contents(name))}]
             reseal_components(component.get("components", []), name)
         elif component.get("type") == "application" and archive and "hashes" in component:
-            component["hashes"] = [{"alg": "SHA-256", "content": digest(program(archive))}]
+            inside = component["bom-ref"].removeprefix(archive + "/")
+            component["hashes"] = [{"alg": "SHA-256",
+                                    "content": bom.program_digest(os.path.join(folder, archive), inside)}]
         else:
             reseal_components(component.get("components", []), archive)
 
