@@ -17,6 +17,8 @@
 #include <io.h>
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -93,6 +95,58 @@ bool skip_byte_order_mark()
     return true;
 }
 
+// Skips white space before a number, as std::ws does, and returns the
+// last character skipped, or the end of the input if none was.  As
+// std::ws, it reads the stream's buffer directly, under one sentry, and
+// takes an exception from the buffer, as libstdc++ throws one for a read
+// error, for the stream's badbit.
+std::char_traits<char>::int_type skip_space()
+{
+    using traits = std::char_traits<char>;
+    auto last = traits::eof();
+    const std::istream::sentry ready(std::cin, true);
+    if (!ready)
+        return last;
+    const auto &kinds = std::use_facet<std::ctype<char>>(std::cin.getloc());
+    try {
+        std::streambuf &input = *std::cin.rdbuf();
+        auto next = input.sgetc();
+        while (!traits::eq_int_type(next, traits::eof()) &&
+               kinds.is(std::ctype_base::space, traits::to_char_type(next))) {
+            last = next;
+            next = input.snextc();
+        }
+        if (traits::eq_int_type(next, traits::eof()))
+            std::cin.setstate(std::ios_base::eofbit);
+    } catch (...) {
+        std::cin.setstate(std::ios_base::badbit);
+    }
+    return last;
+}
+
+// Whether the input has ended with the cursor of the terminal that it was
+// typed at still on a line with text: after the prompt, as when Ctrl+D is
+// the first key, or after digits or blanks with no Enter since.  skipped
+// is the last character that the reader of the missing number skipped,
+// and before names the number read just before, if any, whose last digit
+// then ends the line.  A console on Windows hands over its input only at
+// Enter.  Through a file or a pipe the cursor is none of the program's.
+bool input_ended_mid_line(std::char_traits<char>::int_type skipped, const char *before)
+{
+#ifdef _WIN32
+    static_cast<void>(skipped);
+    static_cast<void>(before);
+    return false;
+#else
+    using traits = std::char_traits<char>;
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDERR_FILENO) == 0)
+        return false;
+    if (!traits::eq_int_type(skipped, traits::eof()))
+        return !traits::eq_int_type(skipped, traits::to_int_type('\n'));
+    return before != nullptr || isatty(STDOUT_FILENO) != 0;
+#endif
+}
+
 // Whether next, peeked right after a number, goes on with that number's
 // characters: anything but white space and the end of the input.
 bool goes_on(std::char_traits<char>::int_type next)
@@ -110,13 +164,19 @@ bool goes_on(std::char_traits<char>::int_type next)
 bool read_number(std::int32_t &value, const char *what, const char *before = nullptr)
 {
     const bool glued = before != nullptr && goes_on(std::cin.peek());
-    const auto next = (std::cin >> std::ws).peek();
+    const auto skipped = skip_space();
+    const auto next = std::cin.peek();
     if (std::cin >> value)
         return true;
     if (read_failed())
         return fail("lettura non riuscita.");
-    if (ends_input(next))
+    if (ends_input(next)) {
+        // The message on a line of its own, not glued to the prompt or to
+        // what was typed.
+        if (input_ended_mid_line(skipped, before))
+            static_cast<void>(std::fputs("\n", stderr));
         return fail("manca ", what, ".");
+    }
     // The nearest limit where the number does not fit, 0 where no digit
     // follows the sign.
     if (value != 0)

@@ -27,7 +27,7 @@ folder=$(realpath "$1")
 . "$(dirname "$0")/drill.sh"
 tree=$(pwd -P)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 version=$(cd "$tree" && cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 static=biglietti-$version-linux
 deb=biglietti_${version}
@@ -482,6 +482,8 @@ else
 fi
 drill "lists are not all here as it has them" "${differs[@]}" wrong_source
 wait
+# Each drill's verdict, in the log, and its failures where the drill's
+# own output goes too.
 failed=0
 cat "$scratch/control.verdict" 2>/dev/null || echo "FAIL: the copy with no fault gave no verdict"
 [ -e "$scratch/control.passed" ] || failed=1
@@ -491,4 +493,5 @@ for ((i = 1; i <= drills; i++)); do
 done
 # Each message that check-release can give, brought out by a drill above.
 python3 "$tree/tests/messages-drilled.py" "$tree/tools/check-release" fail 1 "$scratch"/*/said || failed=1
-exit $failed
+[ "$failed" = 0 ]
+held "check-release passes the copy with no fault, and fails each of the $drills faults with exactly its finding; every message of it is brought out"

@@ -9,7 +9,7 @@
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
-echo "A /tmp of its own: a leak named, a failure passed on, the real /tmp not seen"
+say "A /tmp of its own: a leak named, a failure passed on, the real /tmp not seen"
 fails build/own-tmp.log 'FAIL: it left in /tmp, kept in build/own-tmp.' \
     tests/own-tmp.sh sh -c 'mktemp -d >/dev/null && echo x >/tmp/biglietti-leak'
 grep -q '^  /tmp/biglietti-leak$' build/own-tmp.log
@@ -22,7 +22,7 @@ outside=$(mktemp)
 tests/own-tmp.sh sh -c 'test ! -e "$0" && mktemp >/dev/null && touch "$0" && rm /tmp/tmp.*' "$outside"
 rm "$outside"
 
-echo "A process left with a Wine prefix of the tree: stopped and named; one of another prefix left alone"
+say "A process left with a Wine prefix of the tree: stopped and named; one of another prefix left alone"
 WINEPREFIX=$PWD/build/ci-drills/wineprefix sleep 600 &
 left=$!
 elsewhere=$(mktemp -d)
@@ -41,3 +41,4 @@ kill -0 "$other"
 kill "$other"
 rmdir "$elsewhere"
 tools/stop-wine .
+held "a command's own /tmp names what it leaves there and passes its failure on, the real /tmp unseen; stop-wine stops and names a process with a Wine prefix of the tree, and leaves one of another prefix alone"

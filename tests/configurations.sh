@@ -13,7 +13,7 @@
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
-echo "Warning-free builds with g++ and clang++"
+say "Warning-free builds with g++ and clang++"
 for compiler in g++ clang++; do
     cmake -S . -B "build/warnings-$compiler" -DCMAKE_CXX_COMPILER="$compiler" \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=OFF
@@ -22,13 +22,13 @@ done
 # Configured with no build type, as above, the build is Release.
 grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' build/warnings-g++/CMakeCache.txt
 
-echo "Warning-free with a compiler that fortifies by itself, at level 3"
+say "Warning-free with a compiler that fortifies by itself, at level 3"
 cmake -S . -B build/fortified -DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3 \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=OFF
 cmake --build build/fortified --clean-first
 grep -qx 'BIGLIETTI_COMPILER_FORTIFIES:INTERNAL=1' build/fortified/CMakeCache.txt
 
-echo "A build folder configured again with new flags: level 3 kept, then level 2 again"
+say "A build folder configured again with new flags: level 3 kept, then level 2 again"
 # The g++ folder above was configured without the flag.
 cmake -S . -B build/warnings-g++ -DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3
 cmake --build build/warnings-g++
@@ -37,7 +37,7 @@ cmake -S . -B build/warnings-g++ -DCMAKE_CXX_FLAGS=
 cmake --build build/warnings-g++
 grep -qx 'BIGLIETTI_COMPILER_FORTIFIES:INTERNAL=' build/warnings-g++/CMakeCache.txt
 
-echo "A multi-config generator builds and tests Release"
+say "A multi-config generator builds and tests Release"
 # In a clone of its own, where the presets' build folder is free.
 rm -rf build/multi-config
 git clone --quiet . build/multi-config
@@ -48,7 +48,7 @@ cmake --build --preset release
 ctest --preset release
 test -x build/release/Release/biglietti
 
-echo "The release's workflow with clang++ and LLVM's binutils, as CMake picks them, in a clone of its own"
+say "The release's workflow with clang++ and LLVM's binutils, as CMake picks them, in a clone of its own"
 cd "$root"
 rm -rf build/clang-release
 git clone --quiet . build/clang-release
@@ -67,12 +67,12 @@ if readelf --section-headers --wide build/clang-release/unpacked/biglietti-*/big
     false
 fi
 
-echo "clang++ with GNU's binutils"
+say "clang++ with GNU's binutils"
 cmake --preset release -B build/clang-gnu -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_READELF=/usr/bin/readelf \
     -DCMAKE_OBJCOPY=/usr/bin/objcopy -DCMAKE_NM=/usr/bin/nm -DCMAKE_AR=/usr/bin/ar -DBUILD_TESTING=OFF
 cmake --build build/clang-gnu --clean-first
 
-echo "A big-endian target, s390x: built, its package note read back, tested under qemu-s390x"
+say "A big-endian target, s390x: built, its package note read back, tested under qemu-s390x"
 rm -rf build/s390x
 cmake -S . -B build/s390x --toolchain cmake/s390x-linux-gnu.cmake
 cmake --build build/s390x
@@ -81,7 +81,7 @@ notes=$(readelf --notes build/s390x/biglietti)
 grep -qF "Packaging Metadata: {\"name\":\"biglietti\",\"version\":\"$version\",\"architecture\":\"s390x\"}" <<<"$notes"
 ctest --test-dir build/s390x
 
-echo "An array or alloca() sized at run time on the stack fails the aarch64 build"
+say "An array or alloca() sized at run time on the stack fails the aarch64 build"
 cd "$root"
 for row in 'char scratch[argc]; scratch[0] = 0;:-Werror=vla' \
     'static_cast<char *>(__builtin_alloca(argc))[0] = 0;:-Werror=alloca'; do
@@ -92,3 +92,4 @@ for row in 'char scratch[argc]; scratch[0] = 0;:-Werror=vla' \
     cmake --preset arm64 -S build/stack-object -B build/stack-object/build -DBUILD_TESTING=OFF
     fails build/stack-object.log "[${row#*:}]" cmake --build build/stack-object/build
 done
+held "warning-free with g++ and clang++; fortified at level 3 once, kept and lowered again on a new configure; multi-config builds and tests Release; the clang++ release with LLVM's and GNU's binutils holds NOTICE and a stripped program; s390x built and tested; a stack object sized at run time refused"

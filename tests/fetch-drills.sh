@@ -70,3 +70,4 @@ cp build/fetch-packages/packaging/fetched build/fetch-packages/listed
 fails build/fetch-packages.log 'No packages found' build/fetch-packages/packaging/fetch-packages --newest
 cmp build/fetch-packages/listed build/fetch-packages/packaging/fetched
 test ! -e build/fetch-packages/packaging/fetched.new
+held "a source package fetched whole and checked, refused with nothing left from a registry without sources and from an unsigned repository, taken from a release's folder and refused there damaged; fetch-packages refuses a .deb it cannot fetch, one not listed, and a package apt does not know"

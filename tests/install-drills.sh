@@ -10,7 +10,7 @@
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
-echo "A changed LICENSE, built again: NOTICE made again with it"
+say "A changed LICENSE, built again: NOTICE made again with it"
 rm -rf build/notice-again build/notice-again.src
 git clone --quiet . build/notice-again.src
 cmake --preset release -S build/notice-again.src -B build/notice-again -DBUILD_TESTING=OFF
@@ -19,7 +19,7 @@ echo "A changed licence." >>build/notice-again.src/LICENSE
 cmake --build build/notice-again
 grep -qx 'A changed licence.' build/notice-again/NOTICE
 
-echo "Installed with cmake --install: the licence, the README, the changes and NOTICE; Debian's files in the .deb alone"
+say "Installed with cmake --install: the licence, the README, the changes and NOTICE; Debian's files in the .deb alone"
 rm -rf build/installed
 cmake --install build/release --prefix "$PWD/build/installed"
 for file in LICENSE README.md CHANGELOG.md; do
@@ -31,7 +31,7 @@ test ! -e build/installed/share/man/man1/biglietti.1.gz
 test ! -e build/installed/share/doc/biglietti/copyright
 test ! -e build/installed/share/doc/biglietti/changelog.gz
 
-echo "Removed with the README's command, after one install or three, into a prefix new or not: every file and folder that they made, and nothing else"
+say "Removed with the README's command, after one install or three, into a prefix new or not: every file and folder that they made, and nothing else"
 mkdir build/installed/share/kept
 uninstall=$(grep -x "xargs .*install_folders.txt" README.md)
 bash -ec "$uninstall"
@@ -50,7 +50,7 @@ bash -ec "$uninstall"
 test "$(find build/installed)" = "$(printf 'build/installed\nbuild/installed/share\nbuild/installed/share/man')"
 rm -rf build/installed
 
-echo "Installed with DESTDIR, twice, and removed with the README's commands for it"
+say "Installed with DESTDIR, twice, and removed with the README's commands for it"
 rm -rf build/staged
 mapfile -t commands < <(sed -n '/^staged=/,/^```$/p' README.md | grep -v '^```$')
 test "${#commands[@]}" = 3
@@ -58,3 +58,4 @@ bash -ec "${commands[0]}; ${commands[1]}; ${commands[1]}"
 test -x build/staged/usr/local/bin/biglietti
 bash -ec "${commands[0]}; ${commands[2]}"
 test "$(find build/staged)" = build/staged
+held "NOTICE made again with a changed LICENSE; cmake --install puts in the papers and none of the .deb's files; the README's commands remove every file and folder of one install, of three, and of one into DESTDIR, and nothing else"

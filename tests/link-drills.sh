@@ -12,14 +12,14 @@
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
-echo "A library linked in that no notice names: named, from its Debian package"
+say "A library linked in that no notice names: named, from its Debian package"
 rm -rf build/linked-more
 cmake --preset release -B build/linked-more -DBUILD_TESTING=OFF \
     "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--undefined=crypt -l:libcrypt.a"
 cmake --build build/linked-more
 grep -q '^- libcrypt-dev ' build/linked-more/NOTICE
 
-echo "A library linked in that no Debian package holds: the build fails"
+say "A library linked in that no Debian package holds: the build fails"
 rm -rf build/linked-unknown build/unknown
 mkdir build/unknown
 echo 'int unknown_library(void) { return 0; }' >build/unknown/unknown.c
@@ -30,7 +30,7 @@ cmake --preset release -B build/linked-unknown -DBUILD_TESTING=OFF \
 fails build/linked-unknown.log "libunknown.a, linked into the program, is in no Debian" \
     cmake --build build/linked-unknown
 
-echo "A program linked with a package note that is not the release's, of another version, or not JSON: the build fails"
+say "A program linked with a package note that is not the release's, of another version, or not JSON: the build fails"
 # The last --package-metadata that ld is given is the one it takes,
 # from a response file, where the JSON's commas stay.
 version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
@@ -44,7 +44,7 @@ for row in '{}|is not the one asked for, {"name":"biglietti"' \
     fails build/wrong-note.log "${row#*|}" cmake --build build/wrong-note
 done
 
-echo "NOTICE read against the map by code of its own: a package left out of it, or a library linked in that it does not name, fails"
+say "NOTICE read against the map by code of its own: a package left out of it, or a library linked in that it does not name, fails"
 grep -v '^- libstdc++-12-dev ' build/release/NOTICE >build/notice-less
 fails build/notice-less.log 'libstdc++.a, of libstdc++-12-dev, which NOTICE does not name' \
     python3 tests/notice-map.py build/release/biglietti.map build/notice-less build/release
@@ -56,14 +56,14 @@ echo '- zlib1g-dev 1:1.2.13.dfsg-1 (compression library - development),' >>build
 fails build/notice-more.log 'NOTICE names zlib1g-dev, of which the map takes nothing' \
     python3 tests/notice-map.py build/release/biglietti.map build/notice-more build/release
 
-echo "A link whose map ld writes in French: the notice names the same packages"
+say "A link whose map ld writes in French: the notice names the same packages"
 rm -rf build/linked-french
 LC_ALL=fr_CH.UTF-8 cmake --preset release -B build/linked-french -DBUILD_TESTING=OFF
 LC_ALL=fr_CH.UTF-8 cmake --build build/linked-french
 grep -q "^Membre d'archive inclus\?" build/linked-french/biglietti.map
 cmp build/release/NOTICE build/linked-french/NOTICE
 
-echo "Each static program linked with a copy of the C library, in another folder: the map takes the copy"
+say "Each static program linked with a copy of the C library, in another folder: the map takes the copy"
 # The armel packages are fetched where the arm preset's link takes them.
 packaging/fetch-packages armel build/armel-libraries
 for row in release:/usr/lib/x86_64-linux-gnu arm64:/usr/lib/aarch64-linux-gnu arm:$PWD/build/armel-libraries/usr/lib/arm-linux-gnueabi; do
@@ -86,7 +86,7 @@ for row in release:/usr/lib/x86_64-linux-gnu arm64:/usr/lib/aarch64-linux-gnu ar
     if grep -qF "${row#*:}/" "build/relinked-$preset/biglietti.map"; then false; fi
 done
 
-echo "A C library's folder that lacks a file that the link takes from it, or whose script names one outside it: refused at configure"
+say "A C library's folder that lacks a file that the link takes from it, or whose script names one outside it: refused at configure"
 # A row: what is done to a copy of the x86-64 folder above, then what
 # the refusal says.
 for row in 'rm build/libc-lacking/crtn.o|has no crtn.o, which the link takes from it' \
@@ -97,3 +97,4 @@ for row in 'rm build/libc-lacking/crtn.o|has no crtn.o, which the link takes fro
     fails build/relinked-lacking.log "${row#*|}" \
         cmake --preset release -B build/relinked-lacking -DBUILD_TESTING=OFF -DBIGLIETTI_LIBC_DIR="$PWD/build/libc-lacking"
 done
+held "NOTICE names every library that the map takes, in English or French, from a copy of the C library too; a library that no package holds, a package note that is not the release's and a C library's folder that lacks a file each fail the build"

@@ -15,3 +15,4 @@ mkdir build/lint-drill/new-folder
 # shellcheck disable=SC2016 # the $1 is the script's own
 printf '#!/bin/sh\necho $1\n' >build/lint-drill/new-folder/faulty
 fails build/lint-drill.log "In ./new-folder/faulty line 2: echo \$1 ^-- SC2086" build/lint-drill/tools/lint
+held "tools/lint fails on a faulty script in a new folder, naming shellcheck's finding"

@@ -55,7 +55,7 @@ drills=(
 )
 for ((i = 0; i < ${#drills[@]}; i += 3)); do
     tool=${drills[i]}
-    echo "Without $tool: what needs it is left out, and said"
+    say "Without $tool: what needs it is left out, and said"
     rm -rf "build/no-$tool"
     if ! unshare --mount sh -ec "mount --bind build/not-a-tool /usr/bin/$tool
         ${drills[i + 1]}" >"build/no-$tool.log" 2>&1; then
@@ -65,9 +65,10 @@ for ((i = 0; i < ${#drills[@]}; i += 3)); do
     grep -qF "${drills[i + 2]}" "build/no-$tool.log"
 done
 
-echo "With a FUSE device that is root's alone, as where no udev runs: tools/reproducible says so before it builds"
+say "With a FUSE device that is root's alone, as where no udev runs: tools/reproducible says so before it builds"
 rm -f build/fuse-root
 mknod -m 600 build/fuse-root c 10 229
 fails build/fuse-root.log "the FUSE device, /dev/fuse (crw------- root), cannot be opened" \
     unshare --mount sh -ec "mount --bind build/fuse-root /dev/fuse
         tools/reproducible"
+held "without each tool, what needs it is left out and said, and nothing else stops; a FUSE device that is root's alone stops tools/reproducible before it builds, saying so"

@@ -170,3 +170,4 @@ if build/refused/tools/packages --build-only --skip-tests >build/refused.log 2>&
 fi
 test "$(ls build/refused/build/packages)" = kept
 test ! -e build/refused/build/packages.new
+held "tools/packages refuses each case with its words, building nothing and leaving the last release's files as they were, every refusal it can give among them; a program that does not compile fails the run and leaves them too"

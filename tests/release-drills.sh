@@ -27,16 +27,16 @@ record=$packages/biglietti-$version.buildinfo
 # The tree that built the files, whose build folders check-release reads.
 tree=build/source/biglietti-$version
 
-echo "Every check of check-release fails on a published file, a paper or a record that lacks what it checks"
+say "Every check of check-release fails on a published file, a paper or a record that lacks what it checks"
 "$tree/tests/check-release-drills.sh" "${sources[@]}" "$packages"
 
-echo "The bill of materials validated strictly by the CycloneDX library; with a field made wrong, refused"
+say "The bill of materials validated strictly by the CycloneDX library; with a field made wrong, refused"
 tools/cyclonedx/validate "$bom"
 sed 's/"alg": "SHA-256"/"alg": "SHA-999"/' "$bom" >build/bom-wrong.cdx.json
 fails build/bom-wrong.log 'FAIL: build/bom-wrong.cdx.json is not valid CycloneDX 1.6' \
     tools/cyclonedx/validate build/bom-wrong.cdx.json
 
-echo "A NOTICE that names a library that the bill of materials does not, and the other way round: named"
+say "A NOTICE that names a library that the bill of materials does not, and the other way round: named"
 # The x86-64 program's NOTICE, with libcrypt linked in, in the published
 # archive; then the bill without libstdc++ in that program.
 rm -rf build/bom-notice build/bom-held
@@ -59,7 +59,7 @@ PYTHON
 fails build/bom-held.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libstdc++-12-dev " \
     "$tree/tools/check-release" "${sources[@]}" build/bom-held
 
-echo "The tarball rebuilt with the variables that compilers, linkers, CMake, make, ninja, tar, gzip and zip read: every file as the record has it"
+say "The tarball rebuilt with the variables that compilers, linkers, CMake, make, ninja, tar, gzip and zip read: every file as the record has it"
 rm -rf build/hostile
 mkdir build/hostile
 tar -xzf "$packages/biglietti-$version.tar.gz" -C build/hostile
@@ -79,7 +79,7 @@ sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/ho
     "$record" >build/hostile/record.sha256
 sha256sum --check build/hostile/record.sha256
 
-echo "The release's record names every package of a file that the traced rebuild used; with one taken out, that one is named"
+say "The release's record names every package of a file that the traced rebuild used; with one taken out, that one is named"
 python3 tests/record-covers.py build/hostile/trace "$record"
 grep -v '^ cmake (= ' "$record" >build/hostile/record-less
 fails build/hostile/record-less.log ', of cmake, which the record does not name' \
@@ -90,6 +90,7 @@ grep -v '^ libstdc++-12-dev (= ' "$record" >build/hostile/record-less
 fails build/hostile/record-less.log ', of libstdc++-12-dev, which the record does not name' \
     python3 tests/record-covers.py build/hostile/trace build/hostile/record-less
 
-echo "Outside a checkout, a tool that needs git says so in one line"
+say "Outside a checkout, a tool that needs git says so in one line"
 fails build/no-git.log 'needs a git checkout' "build/hostile/biglietti-$version/tools/reproducible"
 test "$(wc -l <build/no-git.log)" = 1
+held "every check of check-release fails alone on its fault; the bill validated, and refused when wrong; a NOTICE and a bill that disagree named; the hostile rebuild gives every file as the record has it, and a record that lacks a traced package is refused"

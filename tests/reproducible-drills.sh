@@ -28,3 +28,4 @@ grep -q '^FAIL: the clock that faketime sets ahead did not reach the build' buil
 test "$(grep -c '^FAIL: the builds give different' build/unreproducible.log)" = 1
 grep -q "^diffoscope: .*/$clone/build/reproducible/.*\.diffoscope\.txt$" build/unreproducible.log
 test -s "$clone/build/reproducible/reprotest.log"
+held "tools/reproducible fails a commit that is not reproducible, naming the file that differs and the clock that did not reach the build, and keeps reprotest's log and diffoscope's report"

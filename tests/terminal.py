@@ -8,7 +8,9 @@ The first form runs PROGRAM on a pseudo-terminal, after the --launcher
 words on its command line if any (qemu-aarch64), types at it and checks
 every byte the terminal is given to show, and the exit status: the prompt
 before anything is typed, the echo of what is typed, and the answer or the
-message after it.  It also closes the terminal while the program waits,
+message after it, which begins on a line of its own where the input ended
+with the cursor after text, and is the same bytes as ever when standard
+error goes to a file.  It also closes the terminal while the program waits,
 as when a terminal window is closed or a remote login drops: with SIGHUP
 ignored, as under nohup, the program's next read fails, which it must
 tell, on a standard error of its own, as a read error.  The second runs a
@@ -75,7 +77,27 @@ CASES = [
         [("", PROMPT), ("10 4" + BACKSPACE + "3" + ENTER, PROMPT + "10 4\b \b3\r\n" + answer(3, 1))],
         0,
     ),
-    ("Ctrl+D at the prompt", [("", PROMPT), (CTRL_D, PROMPT + NO_TICKETS)], 1),
+    # Where the input ends with the cursor after text on its line, the
+    # message begins on a line of its own: it was glued to the prompt, and
+    # to the digits typed before Ctrl+D.
+    ("Ctrl+D at the prompt", [("", PROMPT), (CTRL_D, PROMPT + "\r\n" + NO_TICKETS)], 1),
+    (
+        "Ctrl+D twice after digits",
+        [("", PROMPT), ("10" + CTRL_D, PROMPT + "10"), (CTRL_D, PROMPT + "10\r\n" + NO_CHILDREN)],
+        1,
+    ),
+    (
+        "Ctrl+D twice after blanks on a new line",
+        [
+            ("", PROMPT),
+            ("10" + ENTER, PROMPT + "10\r\n"),
+            ("  " + CTRL_D, PROMPT + "10\r\n  "),
+            (CTRL_D, PROMPT + "10\r\n  \r\n" + NO_CHILDREN),
+        ],
+        1,
+    ),
+    # After Enter the cursor is at the start of a line already: no empty
+    # line before the message.
     (
         "Ctrl+D after one number",
         [("", PROMPT), ("10" + ENTER, PROMPT + "10\r\n"), (CTRL_D, PROMPT + "10\r\n" + NO_CHILDREN)],
@@ -93,6 +115,18 @@ HANGUPS = [
     # The error comes where the number of children is due, and was told
     # as a missing one.
     ("the terminal gone after a line", [("", PROMPT), ("12" + ENTER, PROMPT + "12\r\n")]),
+]
+
+
+# Each case: a name and the steps, as above, with standard error going to
+# a file, which must then hold the message alone, as through a pipe: the
+# line break that sets it apart on a terminal is for the terminal only.
+ERRORS_APART = [
+    ("Ctrl+D at the prompt, standard error to a file", [("", PROMPT), (CTRL_D, PROMPT)],
+     NO_TICKETS.replace("\r\n", "\n")),
+    ("Ctrl+D twice after digits, standard error to a file",
+     [("", PROMPT), ("10" + CTRL_D, PROMPT + "10"), (CTRL_D, PROMPT + "10")],
+     NO_CHILDREN.replace("\r\n", "\n")),
 ]
 
 
@@ -262,6 +296,25 @@ def run_hangup(command, steps):
         raise Failure(f"exit status {status}, expected 1")
 
 
+def run_errors_apart(command, steps, expected):
+    with tempfile.TemporaryFile() as errors:
+        pid, master = spawn(command, errors.fileno())
+        try:
+            screen = ""
+            for typed, shown in steps:
+                os.write(master, typed.encode())
+                screen = shows(master, screen, shown)
+            status = ends(pid, master, screen)
+        finally:
+            os.close(master)
+        errors.seek(0)
+        written = errors.read().decode("utf-8", "replace")
+    if written != expected:
+        raise Failure(f"standard error holds {written!r}, expected {expected!r}")
+    if status != 1:
+        raise Failure(f"exit status {status}, expected 1")
+
+
 def waitpid_within(pid):
     """The exit status of pid, which must end within the time limit."""
     deadline = time.monotonic() + LIMIT
@@ -293,6 +346,8 @@ def on_terminal(command):
     cases = [(name, lambda steps=steps, status=status: run_case(command, steps, status))
              for name, steps, status in CASES]
     cases += [(name, lambda steps=steps: run_hangup(command, steps)) for name, steps in HANGUPS]
+    cases += [(name, lambda steps=steps, expected=expected: run_errors_apart(command, steps, expected))
+              for name, steps, expected in ERRORS_APART]
     return run_all(cases)
 
 

@@ -20,7 +20,7 @@ git -C "$clone" -c user.name=ci -c user.email=ci@example.org commit --quiet --al
 version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 tree=$clone/build/source/biglietti-$version
 
-echo "A release: refused once configured, before anything is built, saying what to do"
+say "A release: refused once configured, before anything is built, saying what to do"
 fails build/without-sources-release.log \
     "FAIL: the static programs hold the C library, whose sources a release publishes beside them, and apt could not fetch them (above)." \
     env http_proxy="$registry" "$clone/tools/packages"
@@ -31,13 +31,14 @@ test -f "$tree/build/windows/CMakeCache.txt"
 test -z "$(find "$tree/build" -path "$tree/build/release" -prune -o -name 'biglietti.cpp.o*' -print)"
 test ! -e "$clone/build/packages"
 
-echo "--without-glibc-source: every other file, named as not a release"
+say "--without-glibc-source: every other file, named as not a release"
 env http_proxy="$registry" "$clone/tools/packages" --without-glibc-source | tee build/without-sources.log
 tail -n 1 build/without-sources.log |
     grep -q '^NOT A RELEASE: built with --without-glibc-source into build/packages-without-sources/'
 test ! -e "$clone/build/packages"
 
-echo "Those files, checked as a release's: refused"
+say "Those files, checked as a release's: refused"
 fails build/without-sources-check.log \
     "which the NOTICEs say is published beside the programs: this is not a release" \
     "$tree/tools/check-release" "$PWD/$clone/build/packages-without-sources"
+held "with a registry that gives no sources, a release is refused before it builds, saying what to do; --without-glibc-source makes the rest, named as not a release; check-release refuses those files as a release's"
