@@ -14,8 +14,10 @@
 # program, once built, that holds a package older than apt gives.  Each
 # must be refused with its words, building nothing and leaving
 # build/packages/ as it was, and every refusal that tools/packages can
-# give must be among them; then a program that does not compile must
-# fail the run and leave it as it was too.  .ci/run calls it.
+# give must be among them.  Then files of another build in
+# build/packages/ must be moved aside, and said, and the same files made
+# again must not; and a program that does not compile must fail the run
+# and leave build/packages/ as it was.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 
@@ -161,6 +163,21 @@ test "$(ls build/refused/build/packages)" = kept
 kill "$holder"
 wait "$holder" || true
 
+# A run whose files are not those of build/packages/ moves those aside,
+# and says so; the same files made again replace themselves, unsaid.
+rm build/refused/build/packages/kept
+echo "another build" >build/refused/build/packages/biglietti-0.0.1.tar.gz
+build/refused/tools/packages --tarball-only >build/refused.log 2>&1
+aside=$(sed -n 's|^The last files of build/packages/, of another build, are moved aside to \(build/packages\.replaced-[0-9TZ.]*\)/$|\1|p' build/refused.log)
+test "$(ls "build/refused/$aside")" = biglietti-0.0.1.tar.gz
+test "$(ls build/refused/build/packages)" = "biglietti-$(cmake -P cmake/changelog.cmake | cut -d' ' -f1).tar.gz"
+build/refused/tools/packages --tarball-only >build/refused.log 2>&1
+if grep 'moved aside' build/refused.log; then false; fi
+test "$(find build/refused/build -maxdepth 1 -name 'packages.replaced-*' | wc -l)" = 1
+rm -r build/refused/build/packages "build/refused/$aside"
+mkdir build/refused/build/packages
+echo "the last release" >build/refused/build/packages/kept
+
 # A run that fails after the refusals leaves the last packages as they were.
 sed -i 's/^int main()$/int main() {/' build/refused/src/biglietti.cpp
 commit "a program that does not build"
@@ -170,4 +187,4 @@ if build/refused/tools/packages --build-only --skip-tests >build/refused.log 2>&
 fi
 test "$(ls build/refused/build/packages)" = kept
 test ! -e build/refused/build/packages.new
-held "tools/packages refuses each case with its words, building nothing and leaving the last release's files as they were, every refusal it can give among them; a program that does not compile fails the run and leaves them too"
+held "tools/packages refuses each case with its words, building nothing and leaving the last release's files as they were, every refusal it can give among them; another build's files are moved aside, and said, and the same files are not; a program that does not compile fails the run and leaves the last files as they were"
