@@ -2,7 +2,7 @@
 """The dialogue of biglietti on a terminal, as a person has it.
 
 usage: terminal.py [--launcher WORD]... PROGRAM
-       terminal.py --wine WINE64 PROGRAM.exe
+       terminal.py --wine WINE64 PROGRAM.exe README.md
 
 The first form runs PROGRAM on a pseudo-terminal, after the --launcher
 words on its command line if any (qemu-aarch64), types at it and checks
@@ -18,7 +18,8 @@ Windows build under Wine in tmux, whose screen it reads back: Wine's
 console draws on the terminal itself.  Started straight from the
 terminal, the program has that console to itself, as after a double
 click on Windows, and must wait for Enter before it ends; under cmd /c,
-which shares it, it must not.  A run that Wine says it could not start
+which shares it, it must not.  Both are started by the commands that
+README.md gives for them, in the program's folder.  A run that Wine says it could not start
 is said and tried once more; any other run that ends before its prompt
 fails.
 
@@ -378,7 +379,23 @@ WINE_CASES = [
 ]
 
 
-def under_wine(wine64, program):
+# The README's commands for Wine, in the folder of biglietti.exe: one with
+# cmd /c, one without.
+README_WINE = re.compile(r"^/usr/lib/wine/wine64 (cmd /c )?biglietti\.exe$")
+
+
+def readme_commands(readme, wine64):
+    """The README's two commands for Wine, as lists of words, by whether
+    they go through cmd /c; wine64 in place of Debian's path."""
+    with open(readme, encoding="utf-8") as file:
+        lines = [line.strip() for line in file if README_WINE.match(line.strip())]
+    commands = {bool(README_WINE.match(line)[1]): shlex.split(line) for line in lines}
+    if len(lines) != 2 or len(commands) != 2:
+        raise SystemExit(f"{readme} gives {lines!r} as its Wine commands, not one with cmd /c and one without")
+    return {through_cmd: [wine64] + words[1:] for through_cmd, words in commands.items()}
+
+
+def under_wine(wine64, program, readme):
     """The dialogue of the Windows build in Wine's console, drawn in tmux.
 
     Wine's console is not Windows' own: its line editing and its end of
@@ -430,9 +447,10 @@ def under_wine(wine64, program):
     def keys(*typed):
         subprocess.run(tmux + ["send-keys", "-t", "dialogue", *typed], check=True)
 
-    def launch(started, scratch, redirect=""):
-        """Starts the words started in the pane, with the shell's redirect;
-        returns the file where the shell then writes the exit status.
+    def launch(started, scratch, redirect="", folder=None):
+        """Starts the words started in the pane, with the shell's redirect,
+        in folder if given; returns the file where the shell then writes
+        the exit status.
         tmux's own word on the pane would wait for every process that
         holds the terminal, and Wine may start one of its services there,
         which stays."""
@@ -441,6 +459,8 @@ def under_wine(wine64, program):
                            ["env", f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}",
                             f"WINEDEBUG={WINE_CHANNELS}", *started])
         command += f"{redirect}; echo $? >{shlex.quote(ended)}"
+        if folder:
+            command = f"cd {shlex.quote(folder)} && {command}"
         env = dict(os.environ, TERM="xterm-256color")
         subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "25", "-s", "dialogue"],
                        check=True, env=env)
@@ -475,10 +495,10 @@ def under_wine(wine64, program):
         if got != str(status):
             raise Failure(f"exit status {got}, expected {status}")
 
+    commands = readme_commands(readme, wine64)
+
     def dialogue(scratch, through_cmd, typed, answer_lines, status):
-        # Wine's drive Z: is the root of the Unix file system.
-        started = [wine64, "cmd", "/c", "Z:" + program.replace("/", "\\")] if through_cmd else [wine64, program]
-        ended = launch(started, scratch)
+        ended = launch(commands[through_cmd], scratch, folder=os.path.dirname(os.path.abspath(program)))
         wait("prompt", lambda: screen() == [PROMPT.rstrip()] and console_up(), ended, prompt_shown)
         keys(typed, "Enter")
         expected = [PROMPT + typed.rstrip("\r")] + answer_lines
@@ -556,8 +576,8 @@ def main(args):
         args = args[2:]
     if len(args) == 1:
         return on_terminal(launcher + args)
-    if len(args) == 3 and args[0] == "--wine" and not launcher:
-        return under_wine(args[1], args[2])
+    if len(args) == 4 and args[0] == "--wine" and not launcher:
+        return under_wine(args[1], args[2], args[3])
     print(__doc__.split("\n\n")[1], file=sys.stderr)
     return 2
 
