@@ -9,7 +9,9 @@
 # bill that disagree, named; the tarball rebuilt with the variables
 # that compilers, linkers, CMake, make, ninja, tar, gzip and zip read,
 # traced as a whole, giving every file as the record has it, and a
-# record that lacks a package of the trace, named.  Run after
+# record that lacks a package of the trace, named; the tarball rebuilt
+# untraced with the release's sources, every file as the record has it,
+# ending saying that they are a release's.  Run after
 # tests/link-drills.sh (build/linked-more/).  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
@@ -79,6 +81,17 @@ sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/ho
     "$record" >build/hostile/record.sha256
 sha256sum --check build/hostile/record.sha256
 
+if [ ${#from[@]} -gt 0 ]; then
+    say "Rebuilt untraced, as CONTRIBUTING.md rebuilds it, with the release's sources: every file as the record has it, and named a release's"
+    rm -rf build/rebuilt
+    mkdir build/rebuilt
+    tar -xzf "$packages/biglietti-$version.tar.gz" -C build/rebuilt
+    "build/rebuilt/biglietti-$version/tools/packages" --build-only --skip-tests "${from[@]}" | tee build/rebuilt.log
+    tail -n 1 build/rebuilt.log | grep -q "^A RELEASE: built again with --build-only, with the sources of the C library from $PWD/$packages"
+    sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/rebuilt/biglietti-$version/build/packages/\2|p" \
+        "$record" | sha256sum --check
+fi
+
 say "The release's record names every package of a file that the traced rebuild used; with one taken out, that one is named"
 python3 tests/record-covers.py build/hostile/trace "$record"
 grep -v '^ cmake (= ' "$record" >build/hostile/record-less
@@ -93,4 +106,4 @@ fails build/hostile/record-less.log ', of libstdc++-12-dev, which the record doe
 say "Outside a checkout, a tool that needs git says so in one line"
 fails build/no-git.log 'needs a git checkout' "build/hostile/biglietti-$version/tools/reproducible"
 test "$(wc -l <build/no-git.log)" = 1
-held "every check of check-release fails alone on its fault; the bill validated, and refused when wrong; a NOTICE and a bill that disagree named; the hostile rebuild gives every file as the record has it, and a record that lacks a traced package is refused"
+held "every check of check-release fails alone on its fault; the bill validated, and refused when wrong; a NOTICE and a bill that disagree named; the hostile rebuild and the plain one with the sources give every file as the record has it, the plain one named a release's, and a record that lacks a traced package is refused"
