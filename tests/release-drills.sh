@@ -87,7 +87,7 @@ if [ ${#from[@]} -gt 0 ]; then
     mkdir build/rebuilt
     tar -xzf "$packages/biglietti-$version.tar.gz" -C build/rebuilt
     "build/rebuilt/biglietti-$version/tools/packages" --build-only --skip-tests "${from[@]}" | tee build/rebuilt.log
-    tail -n 1 build/rebuilt.log | grep -q "^A RELEASE: built again with --build-only, with the sources of the C library from $PWD/$packages"
+    tail -n 1 build/rebuilt.log | grep -q "^A RELEASE: built again with --build-only, with the sources of the C library from $(realpath "$packages")"
     sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/rebuilt/biglietti-$version/build/packages/\2|p" \
         "$record" | sha256sum --check
 fi
