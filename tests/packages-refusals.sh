@@ -155,12 +155,14 @@ python3 tests/messages-drilled.py tools/packages refuse 0 build/refused-all.log
 # A second run while one is under way in the tree: refused at once,
 # naming it, and what it holds left alone.  The run under way is a
 # stand-in that holds the lock as tools/packages does.
-flock build/refused/build sleep 60 &
+# With --close, the lock is flock's alone, not its sleep's, and goes
+# with it: a sleep that held it would keep every later run below out.
+flock --close build/refused/build sleep 60 &
 holder=$!
 until grep -q "FLOCK .* $holder " /proc/locks; do sleep 0.1; done
 fails build/refused.log "another run is under way in this tree: $holder" build/refused/tools/packages --tarball-only
 test "$(ls build/refused/build/packages)" = kept
-kill "$holder"
+pkill -P "$holder" sleep
 wait "$holder" || true
 
 # A run whose files are not those of build/packages/ moves those aside,
@@ -185,6 +187,9 @@ if build/refused/tools/packages --build-only --skip-tests >build/refused.log 2>&
     cat build/refused.log
     false
 fi
+# For the program, not for a lock or a refusal: the README's first
+# command, the first step, fails.
+grep -q '^FAIL: bash -ec cmake --preset release .* failed; the end of its log is above' build/refused.log
 test "$(ls build/refused/build/packages)" = kept
 test ! -e build/refused/build/packages.new
 held "tools/packages refuses each case with its words, building nothing and leaving the last release's files as they were, every refusal it can give among them; another build's files are moved aside, and said, and the same files are not; a program that does not compile fails the run and leaves the last files as they were"
