@@ -196,8 +196,8 @@ if(glibc_versions)
         "Licence, version 2.1 or later, whose text is below.  The program holds ${built}.  Its "
         "complete source is published beside this program, from the same place: Debian's "
         ${dscs} ".  So is the program's own source, biglietti-${VERSION}.tar.gz, whose "
-        "CONTRIBUTING.md says how to build the program from it, and how to link it again with "
-        "a changed C library.")
+        "README.md says how to build the program from it, and PACKAGING.md how to link it "
+        "again with a changed C library.")
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${paragraph}" COMMAND fmt -w 72 -g 72
         OUTPUT_VARIABLE source_text COMMAND_ERROR_IS_FATAL ANY)
     set(source_text "\n${source_text}")

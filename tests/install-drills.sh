@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # usage: tests/install-drills.sh
 #
-# cmake --install and the README's command that removes what it put in:
+# cmake --install and PACKAGING.md's command that removes what it put in:
 # the licence, the README, the changes, NOTICE and the manual, and none
 # of the .deb's own files; NOTICE made again when LICENSE changes; every
 # file and folder of the install removed, and nothing else, after one
@@ -31,9 +31,9 @@ test ! -e build/installed/share/man/man1/biglietti.1.gz
 test ! -e build/installed/share/doc/biglietti/copyright
 test ! -e build/installed/share/doc/biglietti/changelog.gz
 
-say "Removed with the README's command, after one install or three, into a prefix new or not: every file and folder that they made, and nothing else"
+say "Removed with PACKAGING.md's command, after one install or three, into a prefix new or not: every file and folder that they made, and nothing else"
 mkdir build/installed/share/kept
-uninstall=$(grep -x "xargs .*install_folders.txt" README.md)
+uninstall=$(grep -x "xargs .*install_folders.txt" PACKAGING.md)
 bash -ec "$uninstall"
 test "$(find build/installed)" = "$(printf 'build/installed\nbuild/installed/share\nbuild/installed/share/kept')"
 rm -rf build/installed
@@ -50,12 +50,12 @@ bash -ec "$uninstall"
 test "$(find build/installed)" = "$(printf 'build/installed\nbuild/installed/share\nbuild/installed/share/man')"
 rm -rf build/installed
 
-say "Installed with DESTDIR, twice, and removed with the README's commands for it"
+say "Installed with DESTDIR, twice, and removed with PACKAGING.md's commands for it"
 rm -rf build/staged
-mapfile -t commands < <(sed -n '/^staged=/,/^```$/p' README.md | grep -v '^```$')
+mapfile -t commands < <(sed -n '/^staged=/,/^```$/p' PACKAGING.md | grep -v '^```$')
 test "${#commands[@]}" = 3
 bash -ec "${commands[0]}; ${commands[1]}; ${commands[1]}"
 test -x build/staged/usr/local/bin/biglietti
 bash -ec "${commands[0]}; ${commands[2]}"
 test "$(find build/staged)" = build/staged
-held "NOTICE made again with a changed LICENSE; cmake --install puts in the papers and none of the .deb's files; the README's commands remove every file and folder of one install, of three, and of one into DESTDIR, and nothing else"
+held "NOTICE made again with a changed LICENSE; cmake --install puts in the papers and none of the .deb's files; PACKAGING.md's commands remove every file and folder of one install, of three, and of one into DESTDIR, and nothing else"
