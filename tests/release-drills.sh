@@ -9,9 +9,9 @@
 # bill that disagree, named; the tarball rebuilt with the variables
 # that compilers, linkers, CMake, make, ninja, tar, gzip and zip read,
 # traced as a whole, giving every file as the record has it, and a
-# record that lacks a package of the trace, named; the tarball rebuilt
-# untraced with the release's sources, every file as the record has it,
-# ending saying that they are a release's.  Run after
+# record that lacks a package of the trace, named; the release rebuilt
+# by tools/rebuild, every file as the record has it, and a published file
+# changed after its build named.  Run after
 # tests/link-drills.sh (build/linked-more/).  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
@@ -82,14 +82,22 @@ sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/ho
 sha256sum --check build/hostile/record.sha256
 
 if [ ${#from[@]} -gt 0 ]; then
-    say "Rebuilt untraced, as CONTRIBUTING.md rebuilds it, with the release's sources: every file as the record has it, and named a release's"
+    say "Rebuilt as PACKAGING.md says, its commands as pasted, untraced, with the release's sources: every file as the record has it, and named a release's"
     rm -rf build/rebuilt
-    mkdir build/rebuilt
-    tar -xzf "$packages/biglietti-$version.tar.gz" -C build/rebuilt
-    "build/rebuilt/biglietti-$version/tools/packages" --build-only --skip-tests "${from[@]}" | tee build/rebuilt.log
-    tail -n 1 build/rebuilt.log | grep -q "^A RELEASE: built again with --build-only, with the sources of the C library from $(realpath "$packages")"
-    sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/rebuilt/biglietti-$version/build/packages/\2|p" \
-        "$record" | sha256sum --check
+    cp -a "$packages" build/rebuilt
+    mapfile -t commands < <(grep -E '^(dpkg --add-architecture arm64 |version=\$\(ls biglietti-|tar -xzf "biglietti-)' PACKAGING.md)
+    test ${#commands[@]} = 3
+    (cd build/rebuilt && bash -ec "$(printf '%s\n' "${commands[@]}")") | tee build/rebuilt.log
+    grep -q "^A RELEASE: built again with --build-only, with the sources of the C library from $(realpath build/rebuilt)" build/rebuilt.log
+    test "$(tail -n 1 build/rebuilt.log)" = "ok: every file of . that the record names is built again the same, byte for byte"
+    # A published file changed after its build: named, with diffoscope's report.
+    rm -rf build/rebuilt build/rebuilt-changed
+    cp -a "$packages" build/rebuilt-changed
+    echo >>"build/rebuilt-changed/biglietti-$version.cdx.json"
+    fails build/rebuilt-changed.log "FAIL: biglietti-$version.cdx.json: build/rebuilt-changed's is not the record's; diffoscope's report: build/rebuilt/biglietti-$version.cdx.json.diffoscope.txt" \
+        tools/rebuild --into build/rebuilt build/rebuilt-changed
+    test "$(grep -c '^FAIL: ' build/rebuilt-changed.log)" = 2
+    test -s "build/rebuilt/biglietti-$version.cdx.json.diffoscope.txt"
 fi
 
 say "The release's record names every package of a file that the traced rebuild used; with one taken out, that one is named"

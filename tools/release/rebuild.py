@@ -1,0 +1,178 @@
+"""usage: tools/rebuild [--install] [--into WORK] FOLDER
+
+Builds the release's files in FOLDER again, from its source tarball, as
+its build record says they were built, and compares them with those in
+FOLDER: each must be the same, byte for byte, as the record's checksums
+say.  FOLDER holds the published files, the record among them.
+
+1. It reads the record, biglietti-<version>.buildinfo, and compares the
+   packages of its Installed-Build-Depends with this machine's, with
+   python3-apt.  Where they differ, it names each, and with --install,
+   as root, installs the record's versions with apt-get; else it stops,
+   saying what to run.
+2. It unpacks the tarball into WORK (rebuilt-<version> if not given),
+   which must not exist, and checks that the .debs that the tarball's
+   packaging/fetched lists are those that the record names.
+3. It runs the tarball's tools/packages --build-only --skip-tests, with
+   the sources of the C library from FOLDER, and the record's
+   SOURCE_DATE_EPOCH and BIGLIETTI_MAINTAINER.
+4. It compares each file that the record names with the one built, and
+   the one in FOLDER; for one that differs from FOLDER's, diffoscope's
+   report is kept in WORK, where diffoscope is installed.
+"""
+
+import glob
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+
+from release.record import Record, RecordError
+
+
+class RebuildError(Exception):
+    pass
+
+
+def sha256(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as file:
+        for block in iter(lambda: file.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+def find_record(folder):
+    found = glob.glob(os.path.join(glob.escape(folder), "biglietti-*.buildinfo"))
+    if len(found) != 1:
+        raise RebuildError(f"{folder} holds {len(found)} build records (biglietti-*.buildinfo), not one")
+    return Record.read(found[0])
+
+
+def differing_packages(record):
+    """The record's packages that this machine lacks at the record's
+    version: (package, recorded, installed or None) triples."""
+    import apt  # python3-apt, which only this step needs
+
+    cache = apt.Cache()
+    differ = []
+    for name, arch, version in record.packages("Installed-Build-Depends"):
+        qualified = f"{name}:{arch}" if arch else name
+        package = cache[qualified] if qualified in cache else None
+        installed = package.installed.version if package is not None and package.installed else None
+        if installed != version:
+            differ.append((qualified, version, installed))
+    return differ
+
+
+def install(differ):
+    wanted = [f"{package}={version}" for package, version, _ in differ]
+    command = ["apt-get", "install", "-y", "--allow-downgrades", *wanted]
+    print("installing the record's versions: " + " ".join(command), flush=True)
+    subprocess.run(command, check=True)
+
+
+def fetched_listed(tree):
+    """The SHA-256 of each .deb that the tree's packaging/fetched lists."""
+    with open(os.path.join(tree, "packaging", "fetched"), encoding="utf-8") as file:
+        return sorted(line.split()[3] for line in file if line.strip() and not line.startswith("#"))
+
+
+def unpack(tarball, work):
+    os.makedirs(work)
+    with tarfile.open(tarball) as archive:
+        # Nothing outside work, where Python has the filter.
+        if hasattr(tarfile, "data_filter"):
+            archive.extractall(work, filter="data")
+        else:
+            archive.extractall(work)
+
+
+def build(tree, folder, environment):
+    env = dict(os.environ)
+    for name in ("SOURCE_DATE_EPOCH", "BIGLIETTI_MAINTAINER"):
+        if name not in environment:
+            raise RebuildError(f"the record gives no {name} in its Environment")
+        env[name] = environment[name]
+    command = [os.path.join(tree, "tools", "packages"), "--build-only", "--skip-tests",
+               f"--sources-from={os.path.abspath(folder)}"]
+    print("building: " + " ".join(command), flush=True)
+    subprocess.run(command, check=True, env=env)
+
+
+def compare(record, built, folder, work):
+    """The files that differ, each named, with FOLDER's and the built
+    one's against the record's checksum."""
+    differ = []
+    for name, recorded in sorted(record.checksums().items()):
+        made = os.path.join(built, name)
+        published = os.path.join(folder, name)
+        made_sum = sha256(made) if os.path.exists(made) else None
+        published_sum = sha256(published) if os.path.exists(published) else None
+        if made_sum == recorded and published_sum == recorded:
+            print(f"ok: {name}")
+            continue
+        why = []
+        if made_sum != recorded:
+            why.append("built again, it is not the record's" if made_sum else "it was not built again")
+        if published_sum != recorded:
+            why.append(f"{folder}'s is not the record's" if published_sum else f"it is not in {folder}")
+        report = ""
+        if made_sum and published_sum and made_sum != published_sum and shutil.which("diffoscope"):
+            report = os.path.join(work, name + ".diffoscope.txt")
+            subprocess.run(["diffoscope", "--text", report, published, made], check=False,
+                           stdout=subprocess.DEVNULL)
+            report = f"; diffoscope's report: {report}"
+        print(f"FAIL: {name}: {'; '.join(why)}{report}")
+        differ.append(name)
+    return differ
+
+
+def main(args):
+    install_wanted = False
+    work = None
+    while args and args[0].startswith("--"):
+        if args[0] == "--install":
+            install_wanted = True
+            args = args[1:]
+        elif args[0] == "--into" and len(args) > 1:
+            work = args[1]
+            args = args[2:]
+        else:
+            break
+    if len(args) != 1 or args[0] in ("-h", "--help"):
+        print(__doc__, file=sys.stderr if args[:1] != ["--help"] else sys.stdout)
+        return 0 if args[:1] == ["--help"] else 2
+    folder = args[0]
+    try:
+        record = find_record(folder)
+        work = work or f"rebuilt-{record.version}"
+        differ = differing_packages(record)
+        if differ:
+            for package, version, installed in differ:
+                print(f"differs: {package}: the record has {version}, this machine {installed or 'none'}")
+            if not install_wanted:
+                raise RebuildError(
+                    f"{len(differ)} packages are not at the record's versions, which the files may then not "
+                    "match: run again, as root, with --install, which installs them with apt-get "
+                    "(from snapshot.debian.org where the archive has moved on)")
+            install(differ)
+        if os.path.exists(work):
+            raise RebuildError(f"{work} is there already: remove it, or give another with --into")
+        unpack(os.path.join(folder, f"biglietti-{record.version}.tar.gz"), work)
+        tree = os.path.join(work, f"biglietti-{record.version}")
+        if fetched_listed(tree) != sorted(record.fetched_checksums()):
+            raise RebuildError("the .debs that the tarball's packaging/fetched lists are not those that "
+                               "the record's Checksums-Fetched-Sha256 names")
+        build(tree, folder, record.environment())
+        differ = compare(record, os.path.join(tree, "build", "packages"), folder, work)
+    except (RecordError, RebuildError, OSError, subprocess.CalledProcessError) as error:
+        print(f"FAIL: {error}")
+        return 1
+    if differ:
+        print(f"FAIL: {len(differ)} of the files are not those that the record names: {', '.join(differ)}")
+        return 1
+    print(f"ok: every file of {folder} that the record names is built again the same, byte for byte")
+    return 0

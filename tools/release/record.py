@@ -1,0 +1,101 @@
+"""The build record of a release, biglietti-<version>.buildinfo.
+
+Written by packaging/buildinfo in the shape of Debian's .buildinfo
+(deb-buildinfo(5)): one deb822 paragraph, with the checksums of the
+built files, the Debian packages installed for the build
+(Installed-Build-Depends), those fetched for a link and unpacked beside
+them (Fetched-Build-Depends, Checksums-Fetched-Sha256), and the values
+of the build's environment (Environment).  Read here with python3-debian,
+the one reader of it that the tooling has.
+"""
+
+from debian import deb822
+
+
+class RecordError(Exception):
+    """A record that cannot be read as the release's."""
+
+
+def _lines(text):
+    return [line.strip() for line in text.splitlines() if line.strip()]
+
+
+def _unquote(value):
+    """A value of Environment, "..." with \\ and " escaped by a backslash."""
+    if len(value) < 2 or value[0] != '"' or value[-1] != '"':
+        raise RecordError(f"an Environment value is not quoted: {value}")
+    out, escaped = [], False
+    for char in value[1:-1]:
+        if escaped:
+            out.append(char)
+            escaped = False
+        elif char == "\\":
+            escaped = True
+        elif char == '"':
+            raise RecordError(f"an Environment value holds a bare quote: {value}")
+        else:
+            out.append(char)
+    if escaped:
+        raise RecordError(f"an Environment value ends in a backslash: {value}")
+    return "".join(out)
+
+
+class Record:
+    """The fields of a build record that a rebuild needs."""
+
+    REQUIRED = ("Format", "Source", "Version", "Checksums-Sha256", "Installed-Build-Depends", "Environment")
+
+    def __init__(self, paragraph):
+        missing = [field for field in self.REQUIRED if field not in paragraph]
+        if missing:
+            raise RecordError(f"no {', '.join(missing)} field")
+        self.paragraph = paragraph
+
+    @classmethod
+    def read(cls, path):
+        with open(path, encoding="utf-8") as file:
+            paragraphs = list(deb822.Deb822.iter_paragraphs(file, use_apt_pkg=False))
+        if len(paragraphs) != 1:
+            raise RecordError(f"{path} holds {len(paragraphs)} paragraphs, not one")
+        return cls(paragraphs[0])
+
+    @property
+    def version(self):
+        return self.paragraph["Version"]
+
+    def packages(self, field):
+        """The packages of a relation field, as (name, architecture or None,
+        version) triples, each pinned with "=", as the record writes them."""
+        if field not in self.paragraph:
+            return []
+        found = []
+        for alternatives in deb822.PkgRelation.parse_relations(self.paragraph[field]):
+            if len(alternatives) != 1:
+                raise RecordError(f"{field} offers alternatives: {alternatives}")
+            relation = alternatives[0]
+            if not relation.get("version") or relation["version"][0] != "=":
+                raise RecordError(f"{field} does not pin {relation['name']} to one version")
+            found.append((relation["name"], relation.get("archqual"), relation["version"][1]))
+        return found
+
+    def checksums(self):
+        """Each built file's SHA-256, by its name."""
+        sums = {}
+        for line in _lines(self.paragraph["Checksums-Sha256"]):
+            digest, _size, name = line.split()
+            sums[name] = digest
+        return sums
+
+    def fetched_checksums(self):
+        """The SHA-256 of each .deb fetched for a link."""
+        return [line.split()[0] for line in _lines(self.paragraph.get("Checksums-Fetched-Sha256", ""))]
+
+    def environment(self):
+        """The build's environment, NAME to value."""
+        values = {}
+        for line in _lines(self.paragraph["Environment"]):
+            name, equals, value = line.partition("=")
+            if not equals:
+                raise RecordError(f"an Environment line is not NAME=\"VALUE\": {line}")
+            values[name] = _unquote(value)
+        return values
