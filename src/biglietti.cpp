@@ -95,15 +95,33 @@ bool skip_byte_order_mark()
     return true;
 }
 
+// Whether the input is typed at a terminal that shows the messages too.
+bool typed_at_terminal()
+{
+#ifdef _WIN32
+    static const bool typed = _isatty(0) != 0 && _isatty(2) != 0;
+#else
+    static const bool typed = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
+#endif
+    return typed;
+}
+
 // Skips white space before a number, as std::ws does, and returns the
-// last character skipped, or the end of the input if none was.  As
-// std::ws, it reads the stream's buffer directly, under one sentry, and
-// takes an exception from the buffer, as libstdc++ throws one for a read
-// error, for the stream's badbit.
+// last character skipped at a terminal, or the end of the input if none
+// was.  Elsewhere std::ws skips it, faster, as the 100 MB of white space
+// of bench/run show; the last character matters at a terminal alone.
+// At a terminal, as std::ws, it reads
+// the stream's buffer directly, under one sentry, and takes an exception
+// from the buffer, as libstdc++ throws one for a read error, for the
+// stream's badbit.
 std::char_traits<char>::int_type skip_space()
 {
     using traits = std::char_traits<char>;
     auto last = traits::eof();
+    if (!typed_at_terminal()) {
+        std::cin >> std::ws;
+        return last;
+    }
     const std::istream::sentry ready(std::cin, true);
     if (!ready)
         return last;
@@ -129,17 +147,19 @@ std::char_traits<char>::int_type skip_space()
 // the first key, or after digits or blanks with no Enter since.  skipped
 // is the last character that the reader of the missing number skipped,
 // and before names the number read just before, if any, whose last digit
-// then ends the line.  A console on Windows hands over its input only at
-// Enter.  Through a file or a pipe the cursor is none of the program's.
+// then ends the line.  Through a file or a pipe the cursor is none of the
+// program's.
 bool input_ended_mid_line(std::char_traits<char>::int_type skipped, const char *before)
 {
 #ifdef _WIN32
+    // A console on Windows hands over its input only at Enter, which
+    // leaves the cursor at the start of a line.
     static_cast<void>(skipped);
     static_cast<void>(before);
     return false;
 #else
     using traits = std::char_traits<char>;
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDERR_FILENO) == 0)
+    if (!typed_at_terminal())
         return false;
     if (!traits::eq_int_type(skipped, traits::eof()))
         return !traits::eq_int_type(skipped, traits::to_int_type('\n'));
