@@ -1,8 +1,14 @@
-"""The release's tooling in Python, for what reads the release's formats.
+"""The release's tooling in Python, begun with its build record.
 
-record.py reads the build record, biglietti-<version>.buildinfo, with
-python3-debian's deb822, as Debian's own tools read a .buildinfo.
-rebuild.py builds a release's files again from its record and compares
-them with the published ones (tools/rebuild).  Each module has its tests
-beside it, test_<module>.py, run by python3 -m unittest.
+The formats, each read and written in one module:
+- record.py: the build record, biglietti-<version>.buildinfo, written,
+  and read with python3-debian's deb822.
+What makes the release's files:
+- make_record.py: the record, from the build's traces (tools/packages).
+What checks them:
+- rebuild.py: a release's files built again from its record and
+  compared with the published ones (tools/rebuild).
+Each module has its tests beside it, test_<module>.py, which .ci/run
+runs with python3 -m unittest from tools/.  Nothing here writes Python's
+bytecode into the tree.
 """

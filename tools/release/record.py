@@ -1,6 +1,6 @@
 """The build record of a release, biglietti-<version>.buildinfo.
 
-Written by packaging/buildinfo in the shape of Debian's .buildinfo
+In the shape of Debian's .buildinfo
 (deb-buildinfo(5)): one deb822 paragraph, with the checksums of the
 built files, the Debian packages installed for the build
 (Installed-Build-Depends), those fetched for a link and unpacked beside
@@ -99,3 +99,40 @@ class Record:
                 raise RecordError(f"an Environment line is not NAME=\"VALUE\": {line}")
             values[name] = _unquote(value)
         return values
+
+
+def _quote(value):
+    return '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def write(out, version, architectures, build_architecture, digests, installed, fetched, fetched_debs,
+          environment):
+    """Writes the record to the file out.
+
+    digests: the built files' (sha256, sha1, md5, size, name) rows, in the
+    order that the record lists them; installed and fetched: the lines
+    "NAME[:ARCH] (= VERSION)" of Installed-Build-Depends and
+    Fetched-Build-Depends; fetched_debs: the "SHA256 SIZE FILE" lines of
+    the fetched .debs; environment: (name, value) pairs, in order.
+    fetched None, where no .deb was fetched for a link, leaves their two
+    fields out."""
+    lines = ["Format: 1.0", "Source: biglietti", "Binary: biglietti",
+             "Architecture: " + " ".join(["source", *architectures]), f"Version: {version}"]
+    for field, column in (("Md5", 2), ("Sha1", 1), ("Sha256", 0)):
+        lines.append(f"Checksums-{field}:")
+        lines += [f" {row[column]} {row[3]} {row[4]}" for row in digests]
+    lines.append(f"Build-Architecture: {build_architecture}")
+
+    def relations(field, packages):
+        lines.append(f"{field}:")
+        lines.extend(f" {package}" + ("," if i + 1 < len(packages) else "") for i, package in enumerate(packages))
+
+    relations("Installed-Build-Depends", installed)
+    if fetched is not None:
+        relations("Fetched-Build-Depends", fetched)
+        lines.append("Checksums-Fetched-Sha256:")
+        lines += [f" {deb}" for deb in fetched_debs]
+    lines.append("Environment:")
+    lines += [f" {name}={_quote(value)}" for name, value in environment]
+    with open(out, "w", encoding="utf-8") as file:
+        file.write("\n".join(lines) + "\n")

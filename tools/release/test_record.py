@@ -1,4 +1,5 @@
-"""Tests of record.py, on records written as packaging/buildinfo writes them."""
+"""Tests of record.py: a record as make_record.py writes it read back, and
+records spoilt in each way that the reader refuses."""
 
 import os
 import tempfile
@@ -53,6 +54,34 @@ class ReadTest(unittest.TestCase):
             "SOURCE_DATE_EPOCH": "1767398400",
             "BIGLIETTI_MAINTAINER": 'Ada "Lovelace" Rossi <ada@example.org>',
             "EMPTY": ""})
+
+    def test_written_and_read_back(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "biglietti-1.6.1.buildinfo")
+            record.write(path, "1.6.1", ["amd64", "arm64", "armhf"], "amd64",
+                         [["aa11", "a1", "a0", "10", "biglietti-1.6.1.tar.gz"],
+                          ["bb22", "b1", "b0", "20", "biglietti_1.6.1_amd64.deb"]],
+                         ["cmake (= 3.25.1-1)", "libc6:arm64 (= 2.36-9+deb12u14)",
+                          "libstdc++-12-dev (= 12.2.0-14+deb12u1)"],
+                         ["libc6:armel (= 2.36-9+deb12u14)"], ["cc33 30 libc6_2.36-9+deb12u14_armel.deb"],
+                         [("SOURCE_DATE_EPOCH", "1767398400"),
+                          ("BIGLIETTI_MAINTAINER", 'Ada "Lovelace" Rossi <ada@example.org>'), ("EMPTY", "")])
+            with open(path, encoding="utf-8") as file:
+                written = file.read()
+        # The same as GOOD, but for the md5 and sha1 checksums that GOOD leaves out.
+        self.assertEqual(written, GOOD.replace("Version: 1.6.1\n", "Version: 1.6.1\n"
+                                               "Checksums-Md5:\n a0 10 biglietti-1.6.1.tar.gz\n"
+                                               " b0 20 biglietti_1.6.1_amd64.deb\n"
+                                               "Checksums-Sha1:\n a1 10 biglietti-1.6.1.tar.gz\n"
+                                               " b1 20 biglietti_1.6.1_amd64.deb\n"))
+
+    def test_no_fetched_fields_without_a_fetch(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "biglietti-1.6.1.buildinfo")
+            record.write(path, "1.6.1", [], "amd64", [], ["cmake (= 3.25.1-1)"], None, [], [])
+            got = record.Record.read(path)
+        self.assertNotIn("Fetched-Build-Depends", got.paragraph)
+        self.assertEqual(got.fetched_checksums(), [])
 
     def test_refused(self):
         # Each row: how the record is spoilt, and the words of the refusal.
