@@ -84,6 +84,16 @@ echo "an edit" >>build/refused/README.md
 refused link 'the tree has changes that are not committed'
 echo "a file" >build/refused/stray
 refused clone 'the tree holds files that git does not track'
+# Changes that git status does not show, as git is told not to look;
+# git reset leaves such a file as it is, so it is put back by hand.
+for flag in assume-unchanged skip-worktree; do
+    echo "an edit" >>build/refused/README.md
+    git -C build/refused update-index --$flag README.md
+    test -z "$(git -C build/refused status --porcelain)"
+    refused clone 'git is told not to look at files of the tree, whose changes git status then hides: undo it with git update-index --no-assume-unchanged --no-skip-worktree on each: README.md'
+    git -C build/refused update-index --no-$flag README.md
+    git -C build/refused checkout --quiet -- README.md
+done
 # A release, but for the rest: items under [Unreleased], a tracer.
 sed -i '0,/^## \[Unreleased\]$/s//&\n\n### Fixed\n\n- An item not yet released./' build/refused/CHANGELOG.md
 commit "an item under [Unreleased]"
