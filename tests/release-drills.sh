@@ -89,14 +89,17 @@ if [ ${#from[@]} -gt 0 ]; then
     test ${#commands[@]} = 3
     (cd build/rebuilt && bash -ec "$(printf '%s\n' "${commands[@]}")") | tee build/rebuilt.log
     grep -q "^A RELEASE: built again with --build-only, with the sources of the C library from $(realpath build/rebuilt)" build/rebuilt.log
-    test "$(tail -n 1 build/rebuilt.log)" = "ok: every file of . that the record names is built again the same, byte for byte"
-    # A published file changed after its build: named, with diffoscope's report.
+    test "$(tail -n 1 build/rebuilt.log)" = "ok: every file of . but the record is built again the same, byte for byte"
+    # A published file changed after its build, named, with diffoscope's
+    # report, and a file that the build does not make.
     rm -rf build/rebuilt build/rebuilt-changed
     cp -a "$packages" build/rebuilt-changed
     echo >>"build/rebuilt-changed/biglietti-$version.cdx.json"
+    echo "a file more" >build/rebuilt-changed/stray
     fails build/rebuilt-changed.log "FAIL: biglietti-$version.cdx.json: build/rebuilt-changed's is not the record's; diffoscope's report: build/rebuilt/biglietti-$version.cdx.json.diffoscope.txt" \
         tools/rebuild --into build/rebuilt build/rebuilt-changed
-    test "$(grep -c '^FAIL: ' build/rebuilt-changed.log)" = 2
+    grep -qx "FAIL: stray: the build does not make it" build/rebuilt-changed.log
+    test "$(grep -c '^FAIL: ' build/rebuilt-changed.log)" = 3
     test -s "build/rebuilt/biglietti-$version.cdx.json.diffoscope.txt"
 fi
 

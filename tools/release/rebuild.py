@@ -16,8 +16,9 @@ say.  FOLDER holds the published files, the record among them.
 3. It runs the tarball's tools/packages --build-only --skip-tests, with
    the sources of the C library from FOLDER, and the record's
    SOURCE_DATE_EPOCH and BIGLIETTI_MAINTAINER.
-4. It compares each file that the record names with the one built, and
-   the one in FOLDER; for one that differs from FOLDER's, diffoscope's
+4. It compares every file of FOLDER but the record with the one built:
+   each must be made, the same, and, where the record names it, with the
+   record's checksum.  For one that differs from FOLDER's, diffoscope's
    report is kept in WORK, where diffoscope is installed.
 """
 
@@ -103,22 +104,38 @@ def build(tree, folder, environment):
 
 
 def compare(record, built, folder, work):
-    """The files that differ, each named, with FOLDER's and the built
-    one's against the record's checksum."""
+    """The files that differ, each named: every file of FOLDER and of the
+    build but the record, FOLDER's and the built one the same, and each
+    that the record names with the record's checksum."""
+    recorded = record.checksums()
+    own = f"biglietti-{record.version}.buildinfo"
+    def files(where):
+        # The release is a folder of files: what else FOLDER holds, as the
+        # unpacked tarball and WORK, is none of it.
+        return {name for name in os.listdir(where) if os.path.isfile(os.path.join(where, name))}
+
+    names = (files(folder) | files(built)) - {own}
     differ = []
-    for name, recorded in sorted(record.checksums().items()):
+    for name in sorted(names):
         made = os.path.join(built, name)
         published = os.path.join(folder, name)
-        made_sum = sha256(made) if os.path.exists(made) else None
-        published_sum = sha256(published) if os.path.exists(published) else None
-        if made_sum == recorded and published_sum == recorded:
+        made_sum = sha256(made) if os.path.isfile(made) else None
+        published_sum = sha256(published) if os.path.isfile(published) else None
+        why = []
+        if made_sum is None:
+            why.append("the build does not make it")
+        if published_sum is None:
+            why.append(f"it is not in {folder}")
+        if name in recorded:
+            if made_sum and made_sum != recorded[name]:
+                why.append("built again, it is not the record's")
+            if published_sum and published_sum != recorded[name]:
+                why.append(f"{folder}'s is not the record's")
+        elif made_sum and published_sum and made_sum != published_sum:
+            why.append(f"{folder}'s is not the one built again")
+        if not why:
             print(f"ok: {name}")
             continue
-        why = []
-        if made_sum != recorded:
-            why.append("built again, it is not the record's" if made_sum else "it was not built again")
-        if published_sum != recorded:
-            why.append(f"{folder}'s is not the record's" if published_sum else f"it is not in {folder}")
         report = ""
         if made_sum and published_sum and made_sum != published_sum and shutil.which("diffoscope"):
             report = os.path.join(work, name + ".diffoscope.txt")
@@ -172,7 +189,7 @@ def main(args):
         print(f"FAIL: {error}")
         return 1
     if differ:
-        print(f"FAIL: {len(differ)} of the files are not those that the record names: {', '.join(differ)}")
+        print(f"FAIL: {len(differ)} of the files are not those built again: {', '.join(differ)}")
         return 1
-    print(f"ok: every file of {folder} that the record names is built again the same, byte for byte")
+    print(f"ok: every file of {folder} but the record is built again the same, byte for byte")
     return 0

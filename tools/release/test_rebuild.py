@@ -1,0 +1,69 @@
+"""Tests of rebuild.py's comparison of the published files with those
+built again."""
+
+import contextlib
+import hashlib
+import io
+import os
+import shutil
+import tempfile
+import unittest
+
+from release import rebuild, record
+
+
+def put(folder, name, text):
+    with open(os.path.join(folder, name), "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+class CompareTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.scratch)
+        self.folder = os.path.join(self.scratch, "published")
+        self.built = os.path.join(self.scratch, "built")
+        for where in (self.folder, self.built):
+            os.mkdir(where)
+            put(where, "biglietti-1.6.1.tar.gz", "source")
+            put(where, "SHA256SUMS", "sums")
+        # The record names the tarball alone, as it names no SHA256SUMS.
+        digest = hashlib.sha256(b"source").hexdigest()
+        put(self.folder, "biglietti-1.6.1.buildinfo", "")
+        record.write(os.path.join(self.folder, "biglietti-1.6.1.buildinfo"), "1.6.1", [], "amd64",
+                     [[digest, "-", "-", "6", "biglietti-1.6.1.tar.gz"]], [], None, [], [])
+        # The unpacked tarball beside them, as the rebuild's papers have it.
+        os.mkdir(os.path.join(self.folder, "biglietti-1.6.1"))
+
+    def differ(self):
+        got = record.Record.read(os.path.join(self.folder, "biglietti-1.6.1.buildinfo"))
+        with contextlib.redirect_stdout(io.StringIO()) as said:
+            differ = rebuild.compare(got, self.built, self.folder, self.scratch)
+        return differ, said.getvalue()
+
+    def test_the_same(self):
+        self.assertEqual(self.differ()[0], [])
+
+    def test_each_difference(self):
+        # Each row: the fault, the file it names and the words said of it.
+        for fault, name, words in [
+                (lambda: put(self.folder, "biglietti-1.6.1.tar.gz", "changed"), "biglietti-1.6.1.tar.gz",
+                 "published's is not the record's"),
+                (lambda: put(self.built, "biglietti-1.6.1.tar.gz", "changed"), "biglietti-1.6.1.tar.gz",
+                 "built again, it is not the record's"),
+                (lambda: put(self.folder, "SHA256SUMS", "changed"), "SHA256SUMS",
+                 "published's is not the one built again"),
+                (lambda: put(self.folder, "stray", "more"), "stray", "the build does not make it"),
+                (lambda: os.remove(os.path.join(self.folder, "SHA256SUMS")), "SHA256SUMS", "it is not in"),
+        ]:
+            with self.subTest(words=words):
+                self.setUp()
+                fault()
+                differ, said = self.differ()
+                self.assertEqual(differ, [name])
+                self.assertIn(f"FAIL: {name}: ", said)
+                self.assertIn(words, said)
+
+
+if __name__ == "__main__":
+    unittest.main()
