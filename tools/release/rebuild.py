@@ -1,4 +1,4 @@
-"""usage: tools/rebuild [--install] [--into WORK] FOLDER
+"""usage: tools/rebuild [--install] [--into WORK] [--check [--without-sources]] FOLDER
 
 Builds the release's files in FOLDER again, from its source tarball, as
 its build record says they were built, and compares them with those in
@@ -20,6 +20,11 @@ say.  FOLDER holds the published files, the record among them.
    each must be made, the same, and, where the record names it, with the
    record's checksum.  For one that differs from FOLDER's, diffoscope's
    report is kept in WORK, where diffoscope is installed.
+5. With --check, once every file is the same, it runs the rebuilt tree's
+   tools/check-release on FOLDER (with --without-sources if given), with
+   the record's SOURCE_DATE_EPOCH and BIGLIETTI_MAINTAINER, as
+   tools/packages ran it in the tree that built the files first; this is
+   how tools/check-release checks files that were not built here.
 """
 
 import glob
@@ -91,12 +96,18 @@ def unpack(tarball, work):
             archive.extractall(work)
 
 
-def build(tree, folder, environment):
+def recorded_environment(environment):
+    """The caller's environment, with the values that the record gives the build."""
     env = dict(os.environ)
     for name in ("SOURCE_DATE_EPOCH", "BIGLIETTI_MAINTAINER"):
         if name not in environment:
             raise RebuildError(f"the record gives no {name} in its Environment")
         env[name] = environment[name]
+    return env
+
+
+def build(tree, folder, environment):
+    env = recorded_environment(environment)
     command = [os.path.join(tree, "tools", "packages"), "--build-only", "--skip-tests",
                f"--sources-from={os.path.abspath(folder)}"]
     print("building: " + " ".join(command), flush=True)
@@ -148,11 +159,18 @@ def compare(record, built, folder, work):
 
 
 def main(args):
-    install_wanted = False
+    install_wanted = check = False
+    check_options = []
     work = None
     while args and args[0].startswith("--"):
         if args[0] == "--install":
             install_wanted = True
+            args = args[1:]
+        elif args[0] == "--check":
+            check = True
+            args = args[1:]
+        elif args[0] == "--without-sources" and check:
+            check_options.append(args[0])
             args = args[1:]
         elif args[0] == "--into" and len(args) > 1:
             work = args[1]
@@ -185,11 +203,15 @@ def main(args):
                                "the record's Checksums-Fetched-Sha256 names")
         build(tree, folder, record.environment())
         differ = compare(record, os.path.join(tree, "build", "packages"), folder, work)
+        if differ:
+            print(f"FAIL: {len(differ)} of the files are not those built again: {', '.join(differ)}")
+            return 1
+        print(f"ok: every file of {folder} but the record is built again the same, byte for byte")
+        if check:
+            command = [os.path.join(tree, "tools", "check-release"), *check_options, os.path.abspath(folder)]
+            print("checking: " + " ".join(command), flush=True)
+            return subprocess.run(command, env=recorded_environment(record.environment()), check=False).returncode
     except (RecordError, RebuildError, OSError, subprocess.CalledProcessError) as error:
         print(f"FAIL: {error}")
         return 1
-    if differ:
-        print(f"FAIL: {len(differ)} of the files are not those built again: {', '.join(differ)}")
-        return 1
-    print(f"ok: every file of {folder} but the record is built again the same, byte for byte")
     return 0
