@@ -21,8 +21,7 @@ chown -R nobody:nogroup "$fresh"
 as_nobody() { runuser -u nobody -- env HOME="$fresh/home" TMPDIR="$fresh" "$@"; }
 
 say "A real release, checked from its files alone by PACKAGING.md's commands, as another user: passed"
-# shellcheck disable=SC2016 # the paper's own $version
-mapfile -t commands < <(grep -E '^(version=\$\(ls biglietti-|tar -xzf "biglietti-\$version\.tar\.gz" && "biglietti-\$version/tools/check-release")' PACKAGING.md)
+mapfile -t commands < <(paper_commands PACKAGING.md "Checking a release")
 test ${#commands[@]} = 2
 (cd "$fresh/files" && as_nobody bash -ec "$(printf '%s\n' "${commands[@]}")") | tee "$fresh/check.log"
 grep -q '^No build of the files here: built again from ' "$fresh/check.log"

@@ -63,6 +63,16 @@ fails() {
     fi
 }
 
+# paper_commands PAPER HEADING: the lines of the first block of commands
+# (between ``` lines) under the heading "## HEADING" of PAPER, as they
+# are pasted.
+paper_commands() {
+    awk -v heading="## $2" '$0 == heading { under = 1; next }
+        under && /^## / { exit }
+        under && /^```$/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$1"
+}
+
 # registry_without_sources: starts tests/no-sources-proxy.py, a registry
 # of the drills' own that passes every request on to Debian's archive
 # but gives no source package, whatever the archive holds; sets registry

@@ -85,7 +85,7 @@ if [ ${#from[@]} -gt 0 ]; then
     say "Rebuilt as PACKAGING.md says, its commands as pasted, untraced, with the release's sources: every file as the record has it, and named a release's"
     rm -rf build/rebuilt
     cp -a "$packages" build/rebuilt
-    mapfile -t commands < <(grep -E '^(dpkg --add-architecture arm64 |version=\$\(ls biglietti-|tar -xzf "biglietti-)' PACKAGING.md)
+    mapfile -t commands < <(paper_commands PACKAGING.md "Building the same files again")
     test ${#commands[@]} = 3
     (cd build/rebuilt && bash -ec "$(printf '%s\n' "${commands[@]}")") | tee build/rebuilt.log
     grep -q "^A RELEASE: built again with --build-only, with the sources of the C library from $(realpath build/rebuilt)" build/rebuilt.log

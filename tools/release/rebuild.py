@@ -18,7 +18,8 @@ say.  FOLDER holds the published files, the record among them.
    SOURCE_DATE_EPOCH and BIGLIETTI_MAINTAINER.
 4. It compares every file of FOLDER but the record with the one built:
    each must be made, the same, and, where the record names it, with the
-   record's checksum.  For one that differs from FOLDER's, diffoscope's
+   record's checksum; SHA256SUMS but for its line of the record, which
+   must give FOLDER's record.  For one that differs from FOLDER's, diffoscope's
    report is kept in WORK, where diffoscope is installed.
 5. With --check, once every file is the same, it runs the rebuilt tree's
    tools/check-release on FOLDER (with --without-sources if given), with
@@ -114,6 +115,15 @@ def build(tree, folder, environment):
     subprocess.run(command, check=True, env=env)
 
 
+def sums_apart_from(path, own):
+    """SHA256SUMS's lines but the record's, and the record's digest in it."""
+    with open(path, encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    others = [line for line in lines if not line.endswith(f"  {own}")]
+    mine = [line.split()[0] for line in lines if line.endswith(f"  {own}")]
+    return others, mine
+
+
 def compare(record, built, folder, work):
     """The files that differ, each named: every file of FOLDER and of the
     build but the record, FOLDER's and the built one the same, and each
@@ -142,6 +152,16 @@ def compare(record, built, folder, work):
                 why.append("built again, it is not the record's")
             if published_sum and published_sum != recorded[name]:
                 why.append(f"{folder}'s is not the record's")
+        elif name == "SHA256SUMS" and made_sum and published_sum:
+            # The record, which a rebuild writes of its own machine's
+            # packages, is the one line that may differ: FOLDER's must
+            # give FOLDER's record.
+            published_others, published_mine = sums_apart_from(published, own)
+            made_others, _ = sums_apart_from(made, own)
+            if published_others != made_others:
+                why.append(f"{folder}'s is not the one built again, but for the record")
+            if published_mine != [sha256(os.path.join(folder, own))]:
+                why.append(f"{folder}'s does not give the SHA-256 of {folder}'s {own}")
         elif made_sum and published_sum and made_sum != published_sum:
             why.append(f"{folder}'s is not the one built again")
         if not why:

@@ -26,12 +26,20 @@ class CompareTest(unittest.TestCase):
         for where in (self.folder, self.built):
             os.mkdir(where)
             put(where, "biglietti-1.6.1.tar.gz", "source")
-            put(where, "SHA256SUMS", "sums")
+            put(where, "SHA256SUMS", f"{hashlib.sha256(b'source').hexdigest()}  biglietti-1.6.1.tar.gz\n")
         # The record names the tarball alone, as it names no SHA256SUMS.
         digest = hashlib.sha256(b"source").hexdigest()
         put(self.folder, "biglietti-1.6.1.buildinfo", "")
         record.write(os.path.join(self.folder, "biglietti-1.6.1.buildinfo"), "1.6.1", [], "amd64",
                      [[digest, "-", "-", "6", "biglietti-1.6.1.tar.gz"]], [], None, [], [])
+        # SHA256SUMS gives the record's digest too, which differs from the
+        # one of the record built again.
+        with open(os.path.join(self.folder, "biglietti-1.6.1.buildinfo"), "rb") as file:
+            mine = hashlib.sha256(file.read()).hexdigest()
+        with open(os.path.join(self.folder, "SHA256SUMS"), "a", encoding="utf-8") as file:
+            file.write(f"{mine}  biglietti-1.6.1.buildinfo\n")
+        with open(os.path.join(self.built, "SHA256SUMS"), "a", encoding="utf-8") as file:
+            file.write(f"{'0' * 64}  biglietti-1.6.1.buildinfo\n")
         # The unpacked tarball beside them, as the rebuild's papers have it.
         os.mkdir(os.path.join(self.folder, "biglietti-1.6.1"))
 
@@ -52,7 +60,10 @@ class CompareTest(unittest.TestCase):
                 (lambda: put(self.built, "biglietti-1.6.1.tar.gz", "changed"), "biglietti-1.6.1.tar.gz",
                  "built again, it is not the record's"),
                 (lambda: put(self.folder, "SHA256SUMS", "changed"), "SHA256SUMS",
-                 "published's is not the one built again"),
+                 "published's is not the one built again, but for the record"),
+                (lambda: put(self.folder, "biglietti-1.6.1.buildinfo", open(
+                    os.path.join(self.folder, "biglietti-1.6.1.buildinfo"), encoding="utf-8").read() + "\n"),
+                 "SHA256SUMS", "does not give the SHA-256 of"),
                 (lambda: put(self.folder, "stray", "more"), "stray", "the build does not make it"),
                 (lambda: os.remove(os.path.join(self.folder, "SHA256SUMS")), "SHA256SUMS", "it is not in"),
         ]:
