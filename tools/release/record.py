@@ -9,9 +9,6 @@ of the build's environment (Environment).  Read here with python3-debian,
 the one reader of it that the tooling has.
 """
 
-from debian import deb822
-
-
 class RecordError(Exception):
     """A record that cannot be read as the release's."""
 
@@ -53,6 +50,10 @@ class Record:
 
     @classmethod
     def read(cls, path):
+        # python3-debian, imported here: the build that write() records
+        # runs none of it, which the record would then have to name.
+        from debian import deb822
+
         with open(path, encoding="utf-8") as file:
             paragraphs = list(deb822.Deb822.iter_paragraphs(file, use_apt_pkg=False))
         if len(paragraphs) != 1:
@@ -68,6 +69,8 @@ class Record:
         version) triples, each pinned with "=", as the record writes them."""
         if field not in self.paragraph:
             return []
+        from debian import deb822
+
         found = []
         for alternatives in deb822.PkgRelation.parse_relations(self.paragraph[field]):
             if len(alternatives) != 1:
