@@ -194,7 +194,7 @@ not_utf8() { printf '\377\r\n' >>"$1/LEGGIMI.txt"; }
 # A NOTICE that leaves out a library that the bill names, or the text of
 # a licence that it names.
 notice_less() { sed -i '/^- libstdc++-12-dev /d' "$1/NOTICE"; }
-not_utf8() { printf '\377\n' >>"$1/NOTICE"; }
+notice_not_utf8() { printf '\377\n' >>"$1/NOTICE"; }
 no_texts() {
     awk '/^===== \/usr\/share\/common-licenses\/GPL-3$/ { skip = 1; next } /^===== / { skip = 0 } !skip' \
         "$1/NOTICE" >"$1/NOTICE.less"
@@ -459,7 +459,7 @@ drill "$static-aarch64.tar.gz: NOTICE does not hold the text of /usr/share/commo
     in_static aarch64 no_texts
 # Its reader died unseen, in a process substitution, and said nothing.
 drill "$static-aarch64.tar.gz: NOTICE cannot be read for the licence texts that it names: NOTICE is not text in UTF-8" \
-    in_static aarch64 not_utf8
+    in_static aarch64 notice_not_utf8
 drill "biglietti-$version.cdx.json: it gives biglietti the licence GPL-2.0-only, but LICENSE is MIT" bill own
 drill_unsealed "SHA256SUMS: it does not list each file beside it but itself: it lacks biglietti-$version.cdx.json," \
     sums_less
