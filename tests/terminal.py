@@ -215,8 +215,10 @@ def ends(pid, master, screen):
     return os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
 
 
-def run_case(command, steps, status):
-    pid, master = spawn(command)
+def run_case(command, steps, status, errors=None):
+    """Types each step's keys and waits for what the terminal must show,
+    then for the end and its status; errors as for spawn."""
+    pid, master = spawn(command, errors)
     try:
         screen = ""
         for typed, expected in steps:
@@ -299,21 +301,11 @@ def run_hangup(command, steps):
 
 def run_errors_apart(command, steps, expected):
     with tempfile.TemporaryFile() as errors:
-        pid, master = spawn(command, errors.fileno())
-        try:
-            screen = ""
-            for typed, shown in steps:
-                os.write(master, typed.encode())
-                screen = shows(master, screen, shown)
-            status = ends(pid, master, screen)
-        finally:
-            os.close(master)
+        run_case(command, steps, 1, errors.fileno())
         errors.seek(0)
         written = errors.read().decode("utf-8", "replace")
     if written != expected:
         raise Failure(f"standard error holds {written!r}, expected {expected!r}")
-    if status != 1:
-        raise Failure(f"exit status {status}, expected 1")
 
 
 def waitpid_within(pid):
