@@ -197,9 +197,12 @@ def main(args):
             args = args[2:]
         else:
             break
-    if len(args) != 1 or args[0] in ("-h", "--help"):
-        print(__doc__, file=sys.stderr if args[:1] != ["--help"] else sys.stdout)
-        return 0 if args[:1] == ["--help"] else 2
+    if args[:1] == ["--help"]:
+        print(__doc__)
+        return 0
+    if len(args) != 1:
+        print(__doc__, file=sys.stderr)
+        return 2
     folder = args[0]
     try:
         record = find_record(folder)
