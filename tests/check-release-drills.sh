@@ -33,14 +33,14 @@ static=biglietti-$version-linux
 deb=biglietti_${version}
 
 # A copy of the tree, of what check-release reads from its build
-# folders (the programs, their objects, caches, compile lines, compilers
+# folders (the programs, their manuals, objects, caches, compile lines, compilers
 # and preinst), and of the published files, in $work, made for each
 # fault.
 fresh() {
     mkdir -p "$work/tree" "$work/files"
     tar -C "$tree" --exclude=./build -cf - . | tar -C "$work/tree" -xf -
     (cd "$tree" && find "${presets[@]}" -maxdepth 1 \( -name CMakeCache.txt -o -name compile_commands.json \
-        -o -name preinst -o -name biglietti -o -name biglietti.exe \) -print0 |
+        -o -name preinst -o -name biglietti -o -name biglietti.exe -o -name biglietti.1 \) -print0 |
         xargs -0 cp --parents -t "$work/tree")
     (cd "$tree" && find build/*/CMakeFiles \( -name biglietti.cpp.o -o -name biglietti.cpp.obj \
         -o -name CMakeCXXCompiler.cmake \) -print0 |
@@ -300,14 +300,27 @@ json.dump(bom, open(path, "w"))
 PYTHON
 }
 
-# The check of the licences run in a pipeline, where a status that it
-# set would be lost, on a bill that gives a wrong one: its finding
-# must still fail the run.
-piped_licence() {
-    sed -i 's/^\( *\)licensed \("[^"]*"\)$/\1licensed \2 | cat/' "$work/tree/tools/check-release"
-    grep -q '^ *licensed "[^"]*" | cat$' "$work/tree/tools/check-release"
-    bill licence
+# A helper of the check that fails, or names nothing where it must: the
+# preset's nm, as its cache names it, made false or true.
+helper() { sed -i "s|^CMAKE_NM:FILEPATH=.*|CMAKE_NM:FILEPATH=$2|" "$work/tree/build/$1/CMakeCache.txt"; }
+# A member as the install rules never make it: setuid and world-writable,
+# or owned by another than root.
+setuid() { chmod 4777 "$1/biglietti"; }
+owned_by_1000() {
+    python3 - "$work/files/$1" <<'PYTHON'
+import io, sys, tarfile
+path = sys.argv[1]
+with tarfile.open(path) as archive:
+    members = [(member, archive.extractfile(member).read()) for member in archive.getmembers()]
+with tarfile.open(path, "w:gz") as archive:
+    for member, data in members:
+        member.uid = member.gid = 1000
+        archive.addfile(member, io.BytesIO(data))
+PYTHON
 }
+# Another licence's text, or a manual of another version.
+other_licence() { cp /usr/share/common-licenses/Apache-2.0 "$1/LICENSE"; }
+other_manual() { sed -i "s/$version/9.9.9/g" "$1/biglietti.1"; }
 
 # drill SAYS [--also WORDS]... COMMAND...: after COMMAND on a fresh copy
 # of its own, its sums, bill and record made to agree with its files
@@ -382,6 +395,8 @@ runs_not=(--also "its program does not answer 10 3")
 hardening=(--also "hardening-check says:")
 relro_lost=(--also "no RELRO segment" --also "Read-only relocations: no" --also "hardening-no-relro")
 differs=(--also "its files and checksums are not those of SHA256SUMS")
+# A program that is not ELF cannot be read as one.
+not_elf=(--also "could not be made: readelf")
 drill "$static-x86_64.tar.gz: a program interpreter: it is not static" --also "needs shared libraries" \
     --also "a dynamic section, where a static program has none" --also "its package note: the program's note is" \
     --also "its program, of build ID" in_static x86_64 dynamic
@@ -411,20 +426,33 @@ drill "$static-x86_64.tar.gz: compiled without -fcf-protection" \
 drill "${deb}_arm64.deb: compiled without -mbranch-protection=standard" \
     object deb-arm64 --remove-section .note.gnu.property
 drill "$static-x86_64.tar.gz: it holds" in_static x86_64 extra
-drill "$static-aarch64.tar.gz: its program does not answer 10 3" in_static aarch64 mute
+drill "$static-aarch64.tar.gz: its program does not answer 10 3" "${not_elf[@]}" in_static aarch64 mute
 drill "$static-arm.tar.gz: its program does not answer 10 3 under qemu-arm -cpu arm926" in_static arm needs_armv6
-drill "$static-arm.tar.gz: man ./biglietti.1 does not read its manual" in_static arm no_manual
+drill "$static-arm.tar.gz: man ./biglietti.1 does not read its manual" \
+    --also "its biglietti.1 is not build/arm/biglietti.1" in_static arm no_manual
+drill "$static-arm.tar.gz: its biglietti.1 is not build/arm/biglietti.1, the manual that the tree makes" \
+    in_static arm other_manual
+drill "$static-aarch64.tar.gz: its LICENSE is not the tree's LICENSE" in_static aarch64 other_licence
+drill "$static-x86_64.tar.gz: its member $static-x86_64/biglietti is a file of mode 4777, owned by 0:0," \
+    in_static x86_64 setuid
+drill "$static-x86_64.tar.gz: its member $static-x86_64/LICENSE is a file of mode 0644, owned by 1000:1000," \
+    --also "owned by 1000:1000, where" owned_by_1000 "$static-x86_64.tar.gz"
+# A helper that fails is a finding, where its failure could be lost; one
+# that names nothing where it must, too.
+drill "$static-x86_64.tar.gz: the check of $static-x86_64.tar.gz could not be made: /bin/false" helper release /bin/false
+drill "$static-arm.tar.gz: the check of $static-arm.tar.gz could not be made: /bin/true" helper arm /bin/true
 drill "${deb}_amd64.deb: lintian --pedantic says: W: biglietti: non-standard-executable-perm" in_deb amd64 group_writable
-drill "${deb}_arm64.deb: its program does not answer 10 3" --also "its program is not PIE" \
-    --also "no BIND_NOW" "${relro_lost[@]}" "${hardening[@]}" --also "package-contains-no-arch-dependent-files" \
-    in_deb arm64 mute
+drill "${deb}_arm64.deb: its program does not answer 10 3" "${not_elf[@]}" \
+    --also "package-contains-no-arch-dependent-files" in_deb arm64 mute
 drill "${deb}_armhf.deb: its preinst is not build/deb-armhf/preinst" --also "maintainer-script-empty" \
+    --also "maintainer-script-ignores-errors" \
     --also "its preinst does not name" in_deb armhf takes_all
 drill "biglietti-$version-win64.zip: LICENSE.txt is not LICENSE with CR LF line breaks" in_zip unix_licence
 drill "biglietti-$version-win64.zip: NOTICE.txt has a line break that is not CR LF" in_zip unix_notice
 drill "biglietti-$version-win64.zip: LEGGIMI.txt does not begin with UTF-8's byte-order mark" in_zip no_mark
 drill "README.md: it names biglietti-9.9.9, but the version is $version" another_version
-drill "biglietti-$version.buildinfo: no Installed-Build-Depends field" record 's/^Installed-Build-Depends:/Installed:/'
+drill "biglietti-$version.buildinfo: no Installed-Build-Depends field" --also "which the build ran: was it made untraced?" \
+    record 's/^Installed-Build-Depends:/Installed:/'
 drill "biglietti-$version.buildinfo: its Architecture is not" record 's/^Architecture: source /&armel /'
 drill_unsealed "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
     record '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]/ x/'
@@ -473,7 +501,6 @@ drill "biglietti-$version.cdx.json: its source packages are not those that the N
 drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
 drill "$static-arm.tar.gz: the bill says that libc6-dev, which its program holds, is of arch=amd64, not armel" bill arch
 drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," bill licence
-drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," piped_licence
 drill "$static-arm.tar.gz: the bill says that libstdc++-12-dev, which its program holds, is of upstream=gcc-13," bill upstream
 # A run's files without the sources, taken for a release's, or a
 # release's with its sources taken away; and a source beside them whose
@@ -496,6 +523,7 @@ for ((i = 1; i <= drills; i++)); do
     [ -e "$scratch/$i.passed" ] || failed=1
 done
 # Each message that check-release can give, brought out by a drill above.
-python3 "$tree/tests/messages-drilled.py" "$tree/tools/check-release" fail 1 "$scratch"/*/said || failed=1
+python3 "$tree/tests/messages-drilled.py" "$tree/tools/release/check/messages.py" MESSAGES 0 "$scratch"/*/said ||
+    failed=1
 [ "$failed" = 0 ]
 held "check-release passes the copy with no fault, and fails each of the $drills faults with exactly its finding; every message of it is brought out"

@@ -6,6 +6,9 @@ brought out by a drill: each call of HELPER is read from SCRIPT, its
 first WORDS words put aside (fail's file, for instance), and the rest,
 double-quoted strings joined by a blank as the shell joins them, is the
 message, each expansion in it ($x, ${x}, $(...)) standing for any text.
+A SCRIPT in Python (NAME.py) holds its messages in the dictionary named
+HELPER instead, each a template whose fields ({name}) stand for any
+text; WORDS is 0.
 Each message must be found in one of the LOGs, what the drills printed,
 with runs of blanks and lines as one blank.  Prints "FAIL:" with each
 message that no drill brings out, and ends with status 1 if there is
@@ -77,6 +80,17 @@ def messages(text, helper, skipped):
             yield message
 
 
+def templates(path, name):
+    """Each template of the dictionary name in the Python file at path,
+    as a list of parts."""
+    values = {}
+    with open(path, encoding="utf-8") as text:
+        exec(compile(text.read(), path, "exec"), values)  # pylint: disable=exec-used
+    for template in values[name].values():
+        yield [None if re.fullmatch(r"\{\w*\}", part) else part
+               for part in re.split(r"(\{\w*\})", template) if part]
+
+
 def holds(line, message):
     """Whether line holds message, its literal parts in turn, with any
     text where it has an expansion, as the line's blanks are taken."""
@@ -97,8 +111,11 @@ def main():
     for log in logs:
         with open(log, encoding="utf-8", errors="replace") as text:
             said += " ".join(text.read().split()) + "\n"
-    with open(script, encoding="utf-8") as text:
-        found = list(messages(text.read(), helper, int(skipped)))
+    if script.endswith(".py"):
+        found = list(templates(script, helper))
+    else:
+        with open(script, encoding="utf-8") as text:
+            found = list(messages(text.read(), helper, int(skipped)))
     failed = False
     for message in found:
         shown = "".join("..." if part is None else part for part in message)

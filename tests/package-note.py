@@ -9,8 +9,7 @@ ID that systemd-analyze adds.  gdb's gcore writes the core file, where
 the kernel's own dump would go wherever core_pattern sends it.  It
 needs to attach to the program: where Yama lets a process trace only
 its own children, and this is not root, or beneath another tracer, it
-says so and is skipped (status 77).  With - for GDB, the program's file
-alone is read (tools/check-release reads each published program so).
+says so and is skipped (status 77).
 """
 import json
 import os
@@ -41,9 +40,6 @@ def main():
     if read != expected:
         print(f"FAIL: the program's note is {read}, not {expected}")
         failed = True
-    if gdb == "-":
-        sys.exit(1 if failed else 0)
-
     try:
         with open("/proc/sys/kernel/yama/ptrace_scope", encoding="ascii") as scope:
             traced_by_parent_alone = scope.read().strip() != "0"

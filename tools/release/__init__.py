@@ -1,13 +1,21 @@
-"""The release's tooling in Python, begun with its build record.
+"""The release's tooling in Python.
 
-The formats, each read and written in one module:
+The formats, each read (and, where the tooling writes it, written) in
+one module:
 - record.py: the build record, biglietti-<version>.buildinfo, written,
-  and read with python3-debian's deb822.
+  and read with python3-debian's deb822;
+- bill.py: the bill of materials, biglietti-<version>.cdx.json;
+- notice.py: a program's NOTICE;
+- targets.py: the table of the release's programs, packaging/targets;
+- build_folder.py: a preset's build folder, as CMake leaves it.
 What makes the release's files:
-- make_record.py: the record, from the build's traces (tools/packages).
-What checks them:
+- make_record.py: the record, from the build's traces (tools/packages);
 - rebuild.py: a release's files built again from its record and
   compared with the published ones (tools/rebuild).
+What checks them:
+- check/: each published file read as its ecosystem and the build's
+  promises have it (tools/check-release); it imports the readers above,
+  never what makes.
 Each module has its tests beside it, test_<module>.py, which .ci/run
 runs with python3 -m unittest from tools/.  Nothing here writes Python's
 bytecode into the tree.

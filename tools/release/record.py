@@ -43,13 +43,24 @@ class Record:
     REQUIRED = ("Format", "Source", "Version", "Checksums-Sha256", "Installed-Build-Depends", "Environment")
 
     def __init__(self, paragraph):
-        missing = [field for field in self.REQUIRED if field not in paragraph]
-        if missing:
-            raise RecordError(f"no {', '.join(missing)} field")
         self.paragraph = paragraph
+
+    def missing(self, fields):
+        """The fields, of those given, that the record lacks."""
+        return [field for field in fields if field not in self.paragraph]
 
     @classmethod
     def read(cls, path):
+        """The record at path, which must hold the fields that a rebuild needs."""
+        record = cls.parse(path)
+        missing = record.missing(cls.REQUIRED)
+        if missing:
+            raise RecordError(f"no {', '.join(missing)} field")
+        return record
+
+    @classmethod
+    def parse(cls, path):
+        """The record at path, whatever fields it holds."""
         # python3-debian, imported here: the build that write() records
         # runs none of it, which the record would then have to name.
         from debian import deb822
@@ -81,13 +92,19 @@ class Record:
             found.append((relation["name"], relation.get("archqual"), relation["version"][1]))
         return found
 
+    def rows(self, field):
+        """The (digest, size, name) rows of a Checksums-* field."""
+        rows = []
+        for line in _lines(self.paragraph.get(field, "")):
+            row = line.split()
+            if len(row) != 3:
+                raise RecordError(f"a line of {field} is not \"DIGEST SIZE NAME\": {line}")
+            rows.append(tuple(row))
+        return rows
+
     def checksums(self):
         """Each built file's SHA-256, by its name."""
-        sums = {}
-        for line in _lines(self.paragraph["Checksums-Sha256"]):
-            digest, _size, name = line.split()
-            sums[name] = digest
-        return sums
+        return {name: digest for digest, _size, name in self.rows("Checksums-Sha256")}
 
     def fetched_checksums(self):
         """The SHA-256 of each .deb fetched for a link."""

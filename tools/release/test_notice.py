@@ -1,7 +1,5 @@
 """Tests of notice.py, on NOTICEs shaped as packaging/notice.cmake writes them."""
 
-import contextlib
-import io
 import os
 import shutil
 import tempfile
@@ -48,10 +46,32 @@ class ReadTest(NoticeTest):
         with self.assertRaisesRegex(notice.NoticeError, "^NOTICE is not text in UTF-8$"):
             notice.sections(self.written(b"===== x\n\xff\n"))
 
-    def test_main_says_it(self):
-        with contextlib.redirect_stderr(io.StringIO()) as said:
-            self.assertEqual(notice.main(["missing-texts", self.written(b"\xff")]), 1)
-        self.assertEqual(said.getvalue(), "NOTICE is not text in UTF-8\n")
+
+class PackagesTest(NoticeTest):
+    NAMED = ("- libc6-dev 2.36-9 (GNU C Library: Development Libraries and Header Files),\n"
+             "  built from the source package glibc 2.36-9,\n"
+             "  fetched as libc6-dev_2.36-9_armel.deb, whose SHA-256 is\n"
+             "  f3a7\n"
+             "- g++-mingw-w64-x86-64-posix 12.2.0-14+25.2 (GNU C++ compiler for MinGW-w64),\n"
+             "  built from the source package gcc-mingw-w64 25.2, which holds code of gcc-12 (= 12.2.0-14)\n"
+             "\n"
+             "Its complete source is glibc_2.36-9.dsc, and the files that it lists.\n"
+             "===== g++-mingw-w64-x86-64-posix, gcc-mingw-w64-x86-64-posix: the Debian copyright file\n"
+             "License: GPL-3+\n")
+
+    def test_packages(self):
+        self.assertEqual(notice.packages(self.written(self.NAMED.replace("\n", "\r\n").encode())), [
+            notice.Package("libc6-dev", "2.36-9", "f3a7", ["glibc", "glibc@2.36-9"]),
+            notice.Package("g++-mingw-w64-x86-64-posix", "12.2.0-14+25.2", "-",
+                           ["gcc-mingw-w64", "gcc-mingw-w64@25.2", "gcc-12@12.2.0-14"])])
+
+    def test_copyright_of_each_package_of_its_heading(self):
+        held = notice.sections(self.written(self.NAMED.encode()))
+        self.assertEqual(notice.copyright_of(held, "gcc-mingw-w64-x86-64-posix"), "License: GPL-3+\n")
+        self.assertEqual(notice.copyright_of(held, "gcc-mingw-w64"), "")
+
+    def test_sources(self):
+        self.assertEqual(notice.sources([self.written(self.NAMED.encode())]), [("glibc", "2.36-9")])
 
 
 if __name__ == "__main__":

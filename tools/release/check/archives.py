@@ -1,0 +1,249 @@
+"""Each published program's file, by its ecosystem's rules: the static
+archives (.tar.gz), the .debs and the .zip, each unpacked into a folder
+of the check's own and read whole, its program run and read."""
+
+import os
+import re
+import shlex
+import subprocess
+import tarfile
+import zipfile
+
+from debian import debfile
+
+from release.check import holds, programs
+from release.check.helpers import HelperError, output, run
+from release.check.messages import finding
+
+# Each archive's members, below its folder, and their modes as the
+# install rules make them.
+STATIC_MEMBERS = {"LICENSE": 0o644, "NOTICE": 0o644, "biglietti": 0o755, "biglietti.1": 0o644}
+ZIP_MEMBERS = ("LEGGIMI.txt", "LICENSE.txt", "NOTICE.txt", "biglietti.exe")
+
+
+def answers(file, release, program, launcher=()):
+    """program, started after the launcher's words, answers 10 3 with the
+    whole dialogue of the tests' fixture, nothing on standard error, and
+    status 0."""
+    fixture = os.path.join(release.tree, "tests", "ten-three")
+    with open(fixture + ".in", "rb") as given, open(fixture + ".out", "rb") as expected:
+        given, expected = given.read(), expected.read()
+    under = f" under {' '.join(launcher)}" if launcher else ""
+    try:
+        done = subprocess.run([*launcher, program], input=given, capture_output=True, timeout=60)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        yield finding(file, "no_answer", under=under, said=error)
+        return
+    if done.returncode != 0 or done.stdout != expected or done.stderr:
+        yield finding(file, "no_answer", under=under,
+                      said=f"10 3 gave status {done.returncode}, standard output {done.stdout!r}, standard error "
+                      f"{done.stderr!r}; expected status 0 and {expected!r}")
+
+
+def members(file, names, listed):
+    """The archive's members are those listed."""
+    if sorted(names) != sorted(listed):
+        yield finding(file, "members", members=" ".join(sorted(names)), listed=" ".join(sorted(listed)))
+
+
+def same_bytes(path, other):
+    with open(path, "rb") as one, open(other, "rb") as two:
+        return one.read() == two.read()
+
+
+def launcher_of(build):
+    """The words that the preset's tests start the program with: qemu
+    for ARM, none for x86-64."""
+    return [word for word in build.cached("BIGLIETTI_TEST_LAUNCHER").split(";") if word]
+
+
+def host_architecture(build):
+    """The Debian architecture of the programs that build's compiler makes."""
+    target = output([build.compiler(), "-dumpmachine"]).strip()
+    return output(["dpkg-architecture", "-t", target, "-qDEB_HOST_ARCH"]).strip()
+
+
+def static(file, release, target, unpacked):
+    """A static archive: its four files, as the install rules make them;
+    its program static, hardened, the one built, answering 10 3; its
+    manual the tree's, read by man; and what it holds, against NOTICE."""
+    top = target.file.removesuffix(".tar.gz")
+    build = release.build(target.preset)
+    with tarfile.open(file) as archive:
+        listed = archive.getmembers()
+        found = list(members(file, [member.name for member in listed], [f"{top}/{name}" for name in STATIC_MEMBERS]))
+        if found:
+            yield from found
+            return
+        for member in listed:
+            made = STATIC_MEMBERS[member.name.removeprefix(top + "/")]
+            if not member.isreg() or member.mode != made or (member.uid, member.gid) != (0, 0):
+                kind = "a file" if member.isreg() else "not a file"
+                yield finding(file, "member_mode", member=member.name,
+                              found=f"{kind} of mode {member.mode:04o}, owned by {member.uid}:{member.gid}",
+                              made=f"a file of mode {made:04o}, owned by 0:0")
+        # Every member a file, of the four names: unpacked as they are.
+        archive.extractall(unpacked)
+    folder = os.path.join(unpacked, top)
+    program = os.path.join(folder, "biglietti")
+    if target.machine == "arm":
+        # Tested on the ARM1176 (ARMv6), also on an ARMv5 and an ARMv7 core.
+        yield from answers(file, release, program, ["qemu-arm", "-cpu", "arm926"])
+        yield from answers(file, release, program, ["qemu-arm", "-cpu", "cortex-a7"])
+    yield from answers(file, release, program, launcher_of(build))
+    if not same_bytes(os.path.join(folder, "LICENSE"), os.path.join(release.tree, "LICENSE")):
+        yield finding(file, "licence_other", name="LICENSE")
+    if not same_bytes(os.path.join(folder, "biglietti.1"), os.path.join(build.path, "biglietti.1")):
+        yield finding(file, "manual_other", preset=target.preset)
+    shown = run(["man", "./biglietti.1"], statuses=range(256), cwd=folder,
+                env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80"))
+    if not re.match(r"BIGLIETTI\(1\)", shown.stdout):
+        yield finding(file, "no_manual", said=(shown.stdout + shown.stderr).strip()[:200] or "nothing")
+    segments = output(["readelf", "-lW", program])
+    if re.search(r"\bINTERP\b", segments):
+        yield finding(file, "interpreter")
+    dynamic = output(["readelf", "-dW", program])
+    needed = re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)
+    if needed:
+        yield finding(file, "needs_libraries", needed=" ".join(needed))
+    # With no dynamic section, nothing is bound after the start: RELRO is full.
+    if "no dynamic section" not in dynamic:
+        yield finding(file, "dynamic_section")
+    yield from programs.linked(file, program, release.note(architecture=target.machine))
+    yield from programs.built(file, release, target.preset, program)
+    yield from programs.compiled(file, build, programs.object_calls(build))
+    yield from holds.noticed(file, release.bill, os.path.join(folder, "NOTICE"), host_architecture(build))
+
+
+def os_release():
+    """This system's ID and VERSION_ID, as /etc/os-release gives them."""
+    values = {}
+    with open("/etc/os-release", encoding="utf-8") as lines:
+        for line in lines:
+            name, equals, value = line.strip().partition("=")
+            if equals:
+                values[name] = (shlex.split(value) or [""])[0]
+    return {"os": values.get("ID", ""), "osVersion": values.get("VERSION_ID", "")}
+
+
+def lintian_tags(file):
+    """Each tag that lintian gives the .deb, one a line."""
+    # lintian ends with 1 where it finds an error, with 2 where it fails.
+    said = run(["lintian", "--pedantic", "--display-info", "--display-experimental", file], statuses=(0, 1))
+    # Its note that it runs as root, as in CI, is not about the package.
+    return [line for line in (said.stdout + said.stderr).splitlines()
+            if line.strip() and line != "running with root privileges is not recommended!"]
+
+
+def hardening_said(program):
+    """What hardening-check says is missing in program, one a line."""
+    # The linked program has no control-flow mark, which the C library's
+    # objects lack (programs.compiled reads the object's).
+    said = run(["hardening-check", "--nocfprotection", "--quiet", program], statuses=(0, 1))
+    lines = [line.strip() for line in said.stdout.splitlines()[1:] if line.strip()]
+    if said.returncode == 1 and not lines:
+        raise HelperError(f"hardening-check failed on {program} and said nothing")
+    return lines
+
+
+def deb(file, release, target, unpacked):
+    """A .deb: lintian and hardening-check say nothing; its program PIE,
+    with BIND_NOW, hardened, the one built, answering 10 3; its Depends
+    those of the bill; the armhf preinst the one tested."""
+    build = release.build(target.preset)
+    for tag in lintian_tags(file):
+        yield finding(file, "lintian", tag=tag)
+    run(["dpkg-deb", "-x", file, unpacked])
+    program = os.path.join(unpacked, "usr", "bin", "biglietti")
+    yield from answers(file, release, program, launcher_of(build))
+    if not re.search(r"Type: *DYN", output(["readelf", "-hW", program])):
+        yield finding(file, "not_pie")
+    if not re.search(r"\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW", output(["readelf", "-dW", program])):
+        yield finding(file, "no_bind_now")
+    for said in hardening_said(program):
+        yield finding(file, "hardening_check", said=said)
+    yield from programs.linked(file, program, release.note(type="deb", **os_release(), architecture=target.debian))
+    yield from programs.built(file, release, target.preset, program)
+    yield from programs.compiled(file, build, programs.dynamic_calls(program))
+    control = debfile.DebFile(file).debcontrol()
+    depends = [relation.strip().split()[0] for relation in control.get("Depends", "").split(",") if relation.strip()]
+    yield from holds.held(file, release.bill, [f"{name} - -" for name in depends], "Depends")
+    if target.debian == "armhf":
+        # The preinst that the preset's tests ran (tests/preinst.sh).
+        scripts = os.path.join(unpacked, "control")
+        run(["dpkg-deb", "--control", file, scripts])
+        preinst = os.path.join(scripts, "preinst")
+        if not same_bytes(preinst, os.path.join(build.path, "preinst")):
+            yield finding(file, "preinst_other", preset=target.preset)
+        with open(preinst, encoding="utf-8", errors="replace") as script:
+            if release.made("arm") not in script.read():
+                yield finding(file, "preinst_names", program=release.made("arm"))
+
+
+def windows(file, release, target, unpacked):
+    """The .zip: its four files, in CR LF, LEGGIMI.txt in UTF-8 with its
+    mark; its program the one built, with the stack protector; and what
+    it holds, against NOTICE.txt."""
+    top = target.file.removesuffix(".zip")
+    build = release.build(target.preset)
+    with zipfile.ZipFile(file) as archive:
+        found = list(members(file, archive.namelist(), [f"{top}/{name}" for name in ZIP_MEMBERS]))
+        if found:
+            yield from found
+            return
+        archive.extractall(unpacked)
+    folder = os.path.join(unpacked, top)
+
+    def read(name):
+        with open(os.path.join(folder, name), "rb") as text:
+            return text.read()
+
+    with open(os.path.join(release.tree, "LICENSE"), "rb") as licence:
+        if read("LICENSE.txt") != licence.read().replace(b"\n", b"\r\n"):
+            yield finding(file, "licence_text")
+    for text in ("LEGGIMI.txt", "NOTICE.txt"):
+        if any(not line.endswith(b"\r") for line in read(text).split(b"\n")[:-1]):
+            yield finding(file, "line_breaks", text=text)
+    if not read("LEGGIMI.txt").startswith(b"\xef\xbb\xbf"):
+        yield finding(file, "no_mark")
+    try:
+        read("LEGGIMI.txt").decode("utf-8")
+    except UnicodeDecodeError:
+        yield finding(file, "not_utf8")
+    yield from programs.built(file, release, target.preset, os.path.join(folder, "biglietti.exe"))
+    yield from programs.calls(file, programs.object_calls(build), windows=True)
+    # MinGW-w64's packages are the host's, or of every architecture.
+    host = output(["dpkg", "--print-architecture"]).strip()
+    yield from holds.noticed(file, release.bill, os.path.join(folder, "NOTICE.txt"), host)
+
+
+CHECKS = {".tar.gz": static, ".deb": deb, ".zip": windows}
+
+# What each kind of file was found to be, once it passes.
+PASSED = {
+    ".tar.gz": ("its four files, as the install rules make them, LICENSE the tree's; its program answers 10 3{also}, "
+                "and man reads its manual, the tree's; static, with RELRO, a stack that cannot run code, its package "
+                "note; the program built in build/{preset}/, with the compiler's hardening, its SHA-256 in the bill; "
+                "it holds what NOTICE and the bill name, of its architecture, from the sources and under the "
+                "licences NOTICE names"),
+    ".deb": ("lintian --pedantic and hardening-check say nothing; its program answers 10 3; PIE, with BIND_NOW, "
+             "RELRO, a stack that cannot run code, its package note; the program built in build/{preset}/, with "
+             "the compiler's hardening, its SHA-256 in the bill; it depends on what Depends and the bill name{also}"),
+    ".zip": ("its four files, in CR LF, LEGGIMI.txt in UTF-8 with its mark; biglietti.exe, the program built in "
+             "build/{preset}/, with the stack protector, its SHA-256 in the bill; it holds what NOTICE.txt and the "
+             "bill name, of its architecture, from the sources and under the licences NOTICE.txt names"),
+}
+
+
+def kind(name):
+    return next(suffix for suffix in CHECKS if name.endswith(suffix))
+
+
+def passed(target, release):
+    also = ""
+    if target.machine == "arm" and kind(target.file) == ".tar.gz":
+        also = ", on an ARMv5 and an ARMv7 core too"
+    elif target.debian == "armhf":
+        also = (f"; the preinst that its tests ran, which names {release.made('arm')} to take on the cores older "
+                "than ARMv7")
+    return PASSED[kind(target.file)].format(also=also, preset=target.preset)
