@@ -274,6 +274,18 @@ elif fault == "program":
                 inner["hashes"][0]["content"] = "0" * 64
 elif fault == "sources":
     bom["components"] = [c for c in bom["components"] if "arch=source" not in c.get("purl", "")]
+elif fault == "metadata":
+    bom["metadata"]["component"]["version"] = "9.9.9"
+    bom["metadata"]["component"]["licenses"] = [{"license": {"id": "GPL-2.0-only"}}]
+elif fault == "program_version":
+    for component in bom["components"]:
+        for inner in component.get("components", []):
+            if inner["type"] == "application":
+                inner["version"] = "9.9.9"
+elif fault == "purl_version":
+    for component in bom["components"]:
+        if component.get("purl", "").startswith("pkg:deb/debian/libc6-dev@"):
+            component["purl"] = component["purl"].replace("@2.36-9%2B", "@2.36-8%2B")
 elif fault == "licence":
     # The C library's given the licence of GCC's runtime.
     for component in bom["components"]:
@@ -318,6 +330,15 @@ with tarfile.open(path, "w:gz") as archive:
         archive.addfile(member, io.BytesIO(data))
 PYTHON
 }
+# A .deb's control: Depends lowered, a relation more, a maintainer
+# script more; and its copyright file under another licence's words.
+lowered() { sed -i 's/libc6 (>= 2.34)/libc6 (>= 2.17)/' "$1/../../DEBIAN/control"; }
+recommends() { sed -i '/^Depends:/a Recommends: gdb' "$1/../../DEBIAN/control"; }
+postinst() {
+    printf '#!/bin/sh\nset -e\nchmod u+s /usr/bin/biglietti\n' >"$1/../../DEBIAN/postinst"
+    chmod 0755 "$1/../../DEBIAN/postinst"
+}
+not_granted() { sed -i 's/Permission is hereby granted/Permission is not granted/' "$1/../share/doc/biglietti/copyright"; }
 # Another licence's text, or a manual of another version.
 other_licence() { cp /usr/share/common-licenses/Apache-2.0 "$1/LICENSE"; }
 other_manual() { sed -i "s/$version/9.9.9/g" "$1/biglietti.1"; }
@@ -437,6 +458,16 @@ drill "$static-x86_64.tar.gz: its member $static-x86_64/biglietti is a file of m
     in_static x86_64 setuid
 drill "$static-x86_64.tar.gz: its member $static-x86_64/LICENSE is a file of mode 0644, owned by 1000:1000," \
     --also "owned by 1000:1000, where" owned_by_1000 "$static-x86_64.tar.gz"
+drill "${deb}_arm64.deb: its Depends is \"libc6 (>= 2.17), libgcc-s1 (>= 3.0), libstdc++6 (>= 4.4)\", where dpkg-shlibdeps makes \"libc6 (>= 2.34)," \
+    in_deb arm64 lowered
+drill "${deb}_amd64.deb: its control gives Recommends, a relation that the build gives none of" in_deb amd64 recommends
+drill "${deb}_amd64.deb: its control archive holds control md5sums postinst, not control md5sums" in_deb amd64 postinst
+drill "${deb}_armhf.deb: its copyright file gives the licence Expat, not the text of LICENSE" in_deb armhf not_granted
+drill "biglietti-$version.cdx.json: its metadata.component is ('biglietti', '9.9.9', ['GPL-2.0-only']), not biglietti $version under MIT" \
+    bill metadata
+drill "biglietti-$version.cdx.json: it gives the program in $static-arm.tar.gz the version 9.9.9, not $version" \
+    --also "the version 9.9.9, not $version" bill program_version
+drill "biglietti-$version.cdx.json: it gives libc6-dev the version 2.36-9+deb12u" bill purl_version
 # A helper that fails is a finding, where its failure could be lost; one
 # that names nothing where it must, too.
 drill "$static-x86_64.tar.gz: the check of $static-x86_64.tar.gz could not be made: /bin/false" helper release /bin/false

@@ -57,6 +57,10 @@ class Bill:
         # that the bill gives it; sources: (name, version) of each
         # source package.
         self.files, self.programs, self.own, self.sources = {}, {}, {}, []
+        # program_versions: the version that it gives the program in each
+        # archive; packages: (name, version, purl) of each component with
+        # a package URL.
+        self.program_versions, self.packages = {}, []
         self.holds = collections.defaultdict(list)
         for ref, component in components.items():
             if component["type"] == "file":
@@ -65,7 +69,10 @@ class Bill:
                 archive = within[ref]["name"]
                 self.programs[archive] = _first_hash(component)
                 self.own[archive] = _licence_ids(component) or ["-"]
-            elif "arch=source" in component.get("purl", ""):
+                self.program_versions[archive] = component.get("version", "-")
+            if "purl" in component:
+                self.packages.append((component["name"], component.get("version", "-"), component["purl"]))
+            if "arch=source" in component.get("purl", ""):
                 self.sources.append((component["name"], component["version"]))
         for entry in bom["dependencies"]:
             if components[entry["ref"]]["type"] != "application" or not within[entry["ref"]]:

@@ -2,14 +2,17 @@
 archives (.tar.gz), the .debs and the .zip, each unpacked into a folder
 of the check's own and read whole, its program run and read."""
 
+import io
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import tarfile
+import tempfile
 import zipfile
 
-from debian import debfile
+from debian import copyright, debfile
 
 from release.check import holds, programs
 from release.check.helpers import HelperError, output, run
@@ -165,9 +168,7 @@ def deb(file, release, target, unpacked):
     yield from programs.linked(file, program, release.note(type="deb", **os_release(), architecture=target.debian))
     yield from programs.built(file, release, target.preset, program)
     yield from programs.compiled(file, build, programs.dynamic_calls(program))
-    control = debfile.DebFile(file).debcontrol()
-    depends = [relation.strip().split()[0] for relation in control.get("Depends", "").split(",") if relation.strip()]
-    yield from holds.held(file, release.bill, [f"{name} - -" for name in depends], "Depends")
+    yield from controlled(file, release, target, program)
     if target.debian == "armhf":
         # The preinst that the preset's tests ran (tests/preinst.sh).
         scripts = os.path.join(unpacked, "control")
@@ -178,6 +179,54 @@ def deb(file, release, target, unpacked):
         with open(preinst, encoding="utf-8", errors="replace") as script:
             if release.made("arm") not in script.read():
                 yield finding(file, "preinst_names", program=release.made("arm"))
+
+
+# The relations that a package's control may give; the build gives
+# Depends alone.
+RELATIONS = ("Pre-Depends", "Depends", "Recommends", "Suggests", "Enhances", "Breaks", "Conflicts", "Provides",
+             "Replaces", "Built-Using", "Static-Built-Using")
+
+
+def shlibdeps(program, architecture):
+    """What dpkg-shlibdeps makes of program's needs, for architecture, in
+    a package folder of its own as debhelper lays one out."""
+    with tempfile.TemporaryDirectory() as package:
+        os.makedirs(os.path.join(package, "debian", "biglietti", "usr", "bin"))
+        with open(os.path.join(package, "debian", "control"), "w", encoding="utf-8") as control:
+            control.write("Source: biglietti\n\nPackage: biglietti\nArchitecture: any\n")
+        installed = os.path.join(package, "debian", "biglietti", "usr", "bin", "biglietti")
+        shutil.copy(program, installed)
+        said = output(["dpkg-shlibdeps", "-O", "-e", installed], cwd=package,
+                      env=dict(os.environ, DEB_HOST_ARCH=architecture))
+    return said.strip().removeprefix("shlibs:Depends=")
+
+
+def controlled(file, release, target, program):
+    """A .deb's control: Depends, as dpkg-shlibdeps computes them for its
+    program, and no other relation; the control archive's members, the
+    armhf preinst the one maintainer script; the copyright file's licence
+    text LICENSE's; and the bill names what Depends names."""
+    deb = debfile.DebFile(file)
+    control = deb.debcontrol()
+    for field in RELATIONS:
+        if field != "Depends" and field in control:
+            yield finding(file, "other_relation", field=field)
+    computed = shlibdeps(program, target.debian)
+    if control.get("Depends", "") != computed:
+        yield finding(file, "depends", found=control.get("Depends", ""), computed=computed)
+    expected = ["control", "md5sums", *(["preinst"] if target.debian == "armhf" else [])]
+    found = sorted(name.removeprefix("./") for name in deb.control.tgz().getnames() if name not in (".", "./"))
+    if found != expected:
+        yield finding(file, "control_members", found=" ".join(found), expected=" ".join(expected))
+    with deb.data.tgz().extractfile("./usr/share/doc/biglietti/copyright") as text:
+        licences = copyright.Copyright(io.StringIO(text.read().decode())).all_license_paragraphs()
+    with open(os.path.join(release.tree, "LICENSE"), encoding="utf-8") as licence:
+        granted = licence.read().partition("Permission is hereby granted")
+    given = [paragraph.license for paragraph in licences]
+    if [license.text + "\n" for license in given] != ["".join(granted[1:])]:
+        yield finding(file, "copyright_licence", licence=", ".join(license.synopsis for license in given) or "none")
+    depends = [relation.strip().split()[0] for relation in control.get("Depends", "").split(",") if relation.strip()]
+    yield from holds.held(file, release.bill, [f"{name} - -" for name in depends], "Depends")
 
 
 def windows(file, release, target, unpacked):
@@ -228,7 +277,9 @@ PASSED = {
                 "licences NOTICE names"),
     ".deb": ("lintian --pedantic and hardening-check say nothing; its program answers 10 3; PIE, with BIND_NOW, "
              "RELRO, a stack that cannot run code, its package note; the program built in build/{preset}/, with "
-             "the compiler's hardening, its SHA-256 in the bill; it depends on what Depends and the bill name{also}"),
+             "the compiler's hardening, its SHA-256 in the bill; its Depends as dpkg-shlibdeps makes them, and no "
+             "other relation; its control archive, its copyright file under LICENSE; it depends on what Depends "
+             "and the bill name{also}"),
     ".zip": ("its four files, in CR LF, LEGGIMI.txt in UTF-8 with its mark; biglietti.exe, the program built in "
              "build/{preset}/, with the stack protector, its SHA-256 in the bill; it holds what NOTICE.txt and the "
              "bill name, of its architecture, from the sources and under the licences NOTICE.txt names"),

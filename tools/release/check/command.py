@@ -1,5 +1,6 @@
 """The checks, in turn, on the files of one folder: tools/check-release."""
 
+import itertools
 import os
 import subprocess
 import sys
@@ -121,9 +122,10 @@ def check(release, with_sources):
                 "architectures, cmake and the compilers that the build ran, the .debs fetched for the links, the "
                 "time and the .debs' maintainer that the build ran with")
     bill = release.path(f"biglietti-{version}.cdx.json")
-    verdict.run(bill, "the sums and the bill", sums.checked(release),
+    verdict.run(bill, "the sums and the bill", itertools.chain(sums.checked(release), sums.facts(release)),
                 f"biglietti-{version}.cdx.json: the files and checksums of SHA256SUMS, which are the files' and "
-                "list every one but itself; biglietti's licence, LICENSE's")
+                "list every one but itself; biglietti's licence, LICENSE's, and its version, in metadata and each "
+                "archive; each package URL of its component's version")
     for target in release.targets:
         file = release.path(target.file)
         if not os.path.isfile(file):

@@ -26,6 +26,9 @@ MESSAGES = {
     "sums_not_all": ("it does not list each file beside it but itself: it lacks {lacks}, "
                      "and lists {extra} besides"),
     "own_licence": "it gives biglietti the licence {licence}, but LICENSE is {own}",
+    "bill_metadata": "its metadata.component is {found}, not biglietti {version} under {licence}",
+    "bill_program_version": "it gives the program in {archive} the version {found}, not {version}",
+    "purl_version": "it gives {name} the version {version}, but its package URL {purl}",
     "bill_sources": "its source packages are not those that the NOTICEs name: {named}",
     # Each published file.
     "absent": "not among the files in {folder}",
@@ -42,6 +45,10 @@ MESSAGES = {
     "not_pie": "its program is not PIE",
     "no_bind_now": "no BIND_NOW: RELRO is only partial",
     "hardening_check": "hardening-check says: {said}",
+    "depends": 'its Depends is "{found}", where dpkg-shlibdeps makes "{computed}" of its program',
+    "other_relation": "its control gives {field}, a relation that the build gives none of",
+    "control_members": "its control archive holds {found}, not {expected}",
+    "copyright_licence": "its copyright file gives the licence {licence}, not the text of LICENSE",
     "preinst_other": "its preinst is not build/{preset}/preinst, which its tests ran",
     "preinst_names": "its preinst does not name {program}, the program to take instead",
     "licence_text": "LICENSE.txt is not LICENSE with CR LF line breaks",
