@@ -11,7 +11,10 @@ bring out each of its messages, and its dialogue for 10 3; then:
   and README.md and LEGGIMI.txt the pause;
 - each paper gives the dialogue for 10 3 as the program writes it: the
   prompt, and each line of the answer; and every share that it shows
-  ends with the blank that the program writes before its line break.
+  ends with the blank that the program writes before its line break;
+- each worked example of README.md and the manual ("`-7 2` gives -3
+  each and -1 left over") is the program's answer to its two numbers,
+  and each of them gives one at least.
 
 The pause is written only by biglietti.exe alone in its console window,
 which tests/terminal.py brings about under Wine; its text is read from
@@ -118,6 +121,30 @@ for name, (text, all_messages, gives_pause) in papers.items():
         if answer[0].split("3")[0] in line and not share.search(line):
             fail(f"{name} shows a share otherwise than the program writes it: \"{line}\"")
 
+# The worked examples, as each paper words them: the two numbers given,
+# the share and the tickets left over (0 where it says "exactly").
+EXAMPLES = {
+    "README.md": [r"`(-?[0-9]+) (-?[0-9]+)` gives (-?[0-9]+) each and (-?[0-9]+) left over",
+                  r"(-?[0-9]+) tickets among (-?[0-9]+) children give exactly (-?[0-9]+) each()"],
+    "man/biglietti.1.in": [r"(-?[0-9]+) biglietti tra (-?[0-9]+) ragazzi danno (-?[0-9]+) a testa"
+                           r" e ne avanzano (-?[0-9]+)"],
+}
+worked = 0
+for name, patterns in EXAMPLES.items():
+    text = " ".join(papers[name][0].split())
+    found = [example for pattern in patterns for example in re.findall(pattern, text)]
+    if not found:
+        fail(f"{name} gives no worked example, as \"{patterns[0]}\" finds them")
+    for tickets, children, share, left in found:
+        given = subprocess.run([program], input=f"{tickets} {children}\n".encode(), stdout=subprocess.PIPE,
+                               check=False).stdout.decode()
+        numbers = re.findall(r"-?[0-9]+", given.removeprefix(prompt))
+        if numbers != [share, left or "0"]:
+            fail(f"{name} says that {tickets} {children} gives {share} each and {left or 0} left over; "
+                 f"the program answers {given!r}")
+        worked += 1
+
 if failed:
     sys.exit(1)
-print(f"ok: the papers quote the program's {len(messages)} messages, its pause and its dialogue as it writes them")
+print(f"ok: the papers quote the program's {len(messages)} messages, its pause and its dialogue as it writes them, "
+      f"and their {worked} worked examples are its answers")
