@@ -39,5 +39,7 @@ sed -i 's/Ad ogni ragazzo/Ad ogni ragazza/' "$fresh/changed/biglietti-$version-l
 tar -czf "$fresh/files/$archive" -C "$fresh/changed" "biglietti-$version-linux-x86_64"
 chown -R nobody:nogroup "$fresh"
 fails build/check-alone.log "FAIL: $archive: $fresh/files's is not the record's" \
-    as_nobody "$fresh/tree/tools/check-release" "$fresh/files"
+    as_nobody "$fresh/tree/tools/check-release" --findings="$fresh/findings" "$fresh/files"
+# Its one finding, that the files are not those built again.
+python3 tests/findings-exact.py "$fresh/findings" "files: not checked whole (above)"
 held "a real release passes tools/check-release from its files alone, in a fresh clone, as nobody; with one program's bytes changed after its build, it fails, naming its archive"

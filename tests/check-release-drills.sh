@@ -312,6 +312,11 @@ json.dump(bom, open(path, "w"))
 PYTHON
 }
 
+# No build of the files here, and a rebuild of them that fails.
+unrebuilt() {
+    rm "$work/tree/build/release/CMakeCache.txt"
+    printf '#!/bin/sh\nexit 1\n' >"$work/tree/tools/rebuild"
+}
 # A helper of the check that fails, or names nothing where it must: the
 # preset's nm, as its cache names it, made false or true.
 helper() { sed -i "s|^CMAKE_NM:FILEPATH=.*|CMAKE_NM:FILEPATH=$2|" "$work/tree/build/$1/CMakeCache.txt"; }
@@ -343,15 +348,15 @@ not_granted() { sed -i 's/Permission is hereby granted/Permission is not granted
 other_licence() { cp /usr/share/common-licenses/Apache-2.0 "$1/LICENSE"; }
 other_manual() { sed -i "s/$version/9.9.9/g" "$1/biglietti.1"; }
 
-# drill SAYS [--also WORDS]... COMMAND...: after COMMAND on a fresh copy
+# drill SAYS [--also KEY]... COMMAND...: after COMMAND on a fresh copy
 # of its own, its sums, bill and record made to agree with its files
 # again (tests/reseal.py), as anyone who tampers with a release would
-# make them, check-release must fail, say SAYS (fails, of
-# tests/drill.sh), and find nothing that neither SAYS nor a WORDS names
-# (tests/findings-beyond.py): the checks that vouch for what COMMAND
-# broke fail, and they alone.  A WORDS is another check that the same
-# fault fails by its nature: a program that cannot run answers nothing.
-# Its verdict is kept in order.
+# make them, check-release must end with status 1, and the records of
+# its findings (--findings) must be exactly one that says SAYS and one
+# of each KEY (tests/findings-exact.py): the checks that vouch for what
+# COMMAND broke fail, and they alone.  A KEY, "FILE MESSAGE [TAG]", is
+# another finding that the same fault makes by its nature: a program
+# that cannot run answers nothing.  Its verdict is kept in order.
 # drill_unsealed SAYS ... COMMAND...: the same, with the files that
 # COMMAND faults left as it left them, and the files that vouch for
 # them (the record for the bill, the sums for both) made to agree:
@@ -375,19 +380,17 @@ drill() {
         fresh
         "$@"
         "${reseal[@]}" "$work/files"
-        # The verdict is the status kept beside it, not its words, as
-        # check-release's own lines say "ok:" and "FAIL:" too.
-        others=""
-        if fails "$work/said" "$says" "$work/tree/tools/check-release" "${sources[@]}" "$work/files" \
-            >"$work.why" 2>&1; then
-            others=$(python3 "$tree/tests/findings-beyond.py" "$work/said" "$says" "${also[@]}")
-        fi
-        if [ -s "$work.why" ]; then
+        # The verdict is the check's status, 1, and its findings' records,
+        # never its words, as its own lines say "ok:" and "FAIL:" too.
+        status=0
+        "$work/tree/tools/check-release" "${sources[@]}" --findings="$work/findings" "$work/files" \
+            >"$work/said" 2>&1 || status=$?
+        if [ "$status" != 1 ]; then
+            sed 's/^/  /' "$work/said"
+            echo "FAIL: with $*, check-release ended with status $status, not 1, where it must find: $says"
+        elif ! python3 "$tree/tests/findings-exact.py" "$work/findings" "$says" "${also[@]}" >"$work.why" 2>&1; then
             sed 's/^/  /' "$work.why"
-            echo "FAIL: with $*, check-release did not fail saying: $says"
-        elif [ -n "$others" ]; then
-            while read -r finding; do echo "  also found: $finding"; done <<<"$others"
-            echo "FAIL: with $*, check-release found more than: $says"
+            echo "FAIL: with $*, check-release did not find exactly: $says${also[*]:+ and }${also[*]}"
         else
             echo "ok: $*: $says"
             : >"$work.passed"
@@ -408,31 +411,38 @@ drill() {
         echo "FAIL: check-release fails on a copy with no fault"
     fi >"$scratch/control.verdict"
 ) &
-# Other checks that a fault fails by its nature, for --also: a program
-# that cannot run answers nothing, and hardening-check reads what the
-# check of its ELF headers reads; objcopy, taking a section out of a
-# linked program, leaves no RELRO segment in it either.
-runs_not=(--also "its program does not answer 10 3")
-hardening=(--also "hardening-check says:")
-relro_lost=(--also "no RELRO segment" --also "Read-only relocations: no" --also "hardening-no-relro")
-differs=(--also "its files and checksums are not those of SHA256SUMS")
-# A program that is not ELF cannot be read as one.
-not_elf=(--also "could not be made: readelf")
-drill "$static-x86_64.tar.gz: a program interpreter: it is not static" --also "needs shared libraries" \
-    --also "a dynamic section, where a static program has none" --also "its package note: the program's note is" \
-    --also "its program, of build ID" in_static x86_64 dynamic
+# The other findings that a fault makes by its nature, for --also, each
+# as its record keys it: a program that cannot run answers nothing;
+# lintian and hardening-check read what the checks of its ELF headers
+# read; objcopy, taking a section out of a linked program, leaves no
+# RELRO segment in it either; a file of the release less, or more, is
+# not the one that the bill, SHA256SUMS or the record lists.
+# also FILE MESSAGE...: the --also words of one finding of FILE of each
+# MESSAGE ("lintian TAG", "hardening_check PROPERTY"), into keys.
+also() {
+    local file=$1
+    shift
+    keys=()
+    for message in "$@"; do keys+=(--also "$file $message"); done
+}
+also "$static-x86_64.tar.gz" needs_libraries dynamic_section package_note not_built
+differs=(--also "biglietti-$version.cdx.json sums_not_bill")
+drill "$static-x86_64.tar.gz: a program interpreter: it is not static" "${keys[@]}" in_static x86_64 dynamic
 drill "$static-aarch64.tar.gz: a stack that can run code" in_static aarch64 execstack
 drill "$static-arm.tar.gz: no RELRO segment" in_static arm norelro
-drill "$static-x86_64.tar.gz: its package note: the program's note is {}," "${relro_lost[@]}" in_static x86_64 no_note
-drill "${deb}_amd64.deb: its program is not PIE" "${runs_not[@]}" "${hardening[@]}" --also "hardening-no-pie" \
-    in_deb amd64 exec_type
-drill "${deb}_arm64.deb: no BIND_NOW: RELRO is only partial" "${runs_not[@]}" "${hardening[@]}" \
-    --also "hardening-no-bindnow" in_deb arm64 lazy
+also "$static-x86_64.tar.gz" no_relro
+drill "$static-x86_64.tar.gz: its package note: the program's note is {}," "${keys[@]}" in_static x86_64 no_note
+also "${deb}_amd64.deb" no_answer "lintian hardening-no-pie" "hardening_check Position-Independent-Executable"
+drill "${deb}_amd64.deb: its program is not PIE" "${keys[@]}" in_deb amd64 exec_type
+also "${deb}_arm64.deb" no_answer "lintian hardening-no-bindnow" "hardening_check Immediate-binding"
+drill "${deb}_arm64.deb: no BIND_NOW: RELRO is only partial" "${keys[@]}" in_deb arm64 lazy
 drill "${deb}_armhf.deb: a stack that can run code" in_deb armhf execstack
-drill "${deb}_amd64.deb: no stack protector" "${runs_not[@]}" "${hardening[@]}" in_deb amd64 unprotected
-drill "${deb}_arm64.deb: not fortified" "${runs_not[@]}" "${hardening[@]}" in_deb arm64 unchecked
-drill "${deb}_armhf.deb: its package note: the program's note is {}," "${relro_lost[@]}" "${hardening[@]}" \
-    in_deb armhf no_note
+also "${deb}_amd64.deb" no_answer "hardening_check Stack-protected"
+drill "${deb}_amd64.deb: no stack protector" "${keys[@]}" in_deb amd64 unprotected
+also "${deb}_arm64.deb" no_answer
+drill "${deb}_arm64.deb: not fortified" "${keys[@]}" in_deb arm64 unchecked
+also "${deb}_armhf.deb" no_relro "lintian hardening-no-relro" "hardening_check Read-only-relocations"
+drill "${deb}_armhf.deb: its package note: the program's note is {}," "${keys[@]}" in_deb armhf no_note
 drill "$static-x86_64.tar.gz: no stack protector" \
     object release --redefine-sym __stack_chk_fail=__stack_chk_faiX
 drill "$static-arm.tar.gz: not fortified" not_fortified_object arm
@@ -447,17 +457,18 @@ drill "$static-x86_64.tar.gz: compiled without -fcf-protection" \
 drill "${deb}_arm64.deb: compiled without -mbranch-protection=standard" \
     object deb-arm64 --remove-section .note.gnu.property
 drill "$static-x86_64.tar.gz: it holds" in_static x86_64 extra
-drill "$static-aarch64.tar.gz: its program does not answer 10 3" "${not_elf[@]}" in_static aarch64 mute
+also "$static-aarch64.tar.gz" not_made
+drill "$static-aarch64.tar.gz: its program does not answer 10 3" "${keys[@]}" in_static aarch64 mute
 drill "$static-arm.tar.gz: its program does not answer 10 3 under qemu-arm -cpu arm926" in_static arm needs_armv6
 drill "$static-arm.tar.gz: man ./biglietti.1 does not read its manual" \
-    --also "its biglietti.1 is not build/arm/biglietti.1" in_static arm no_manual
+    --also "$static-arm.tar.gz manual_other" in_static arm no_manual
 drill "$static-arm.tar.gz: its biglietti.1 is not build/arm/biglietti.1, the manual that the tree makes" \
     in_static arm other_manual
 drill "$static-aarch64.tar.gz: its LICENSE is not the tree's LICENSE" in_static aarch64 other_licence
 drill "$static-x86_64.tar.gz: its member $static-x86_64/biglietti is a file of mode 4777, owned by 0:0," \
     in_static x86_64 setuid
 drill "$static-x86_64.tar.gz: its member $static-x86_64/LICENSE is a file of mode 0644, owned by 1000:1000," \
-    --also "owned by 1000:1000, where" owned_by_1000 "$static-x86_64.tar.gz"
+    owned_by_1000 "$static-x86_64.tar.gz"
 drill "${deb}_arm64.deb: its Depends is \"libc6 (>= 2.17), libgcc-s1 (>= 3.0), libstdc++6 (>= 4.4)\", where dpkg-shlibdeps makes \"libc6 (>= 2.34)," \
     in_deb arm64 lowered
 drill "${deb}_amd64.deb: its control gives Recommends, a relation that the build gives none of" in_deb amd64 recommends
@@ -466,23 +477,25 @@ drill "${deb}_armhf.deb: its copyright file gives the licence Expat, not the tex
 drill "biglietti-$version.cdx.json: its metadata.component is ('biglietti', '9.9.9', ['GPL-2.0-only']), not biglietti $version under MIT" \
     bill metadata
 drill "biglietti-$version.cdx.json: it gives the program in $static-arm.tar.gz the version 9.9.9, not $version" \
-    --also "the version 9.9.9, not $version" bill program_version
+    bill program_version
 drill "biglietti-$version.cdx.json: it gives libc6-dev the version 2.36-9+deb12u" bill purl_version
+# With no build here, the files are built again first: a rebuild that
+# fails is a finding, never a pass.
+drill "not checked whole (above); what was built again is kept in" unrebuilt
 # A helper that fails is a finding, where its failure could be lost; one
 # that names nothing where it must, too.
 drill "$static-x86_64.tar.gz: the check of $static-x86_64.tar.gz could not be made: /bin/false" helper release /bin/false
 drill "$static-arm.tar.gz: the check of $static-arm.tar.gz could not be made: /bin/true" helper arm /bin/true
 drill "${deb}_amd64.deb: lintian --pedantic says: W: biglietti: non-standard-executable-perm" in_deb amd64 group_writable
-drill "${deb}_arm64.deb: its program does not answer 10 3" "${not_elf[@]}" \
-    --also "package-contains-no-arch-dependent-files" in_deb arm64 mute
-drill "${deb}_armhf.deb: its preinst is not build/deb-armhf/preinst" --also "maintainer-script-empty" \
-    --also "maintainer-script-ignores-errors" \
-    --also "its preinst does not name" in_deb armhf takes_all
+also "${deb}_arm64.deb" not_made "lintian package-contains-no-arch-dependent-files"
+drill "${deb}_arm64.deb: its program does not answer 10 3" "${keys[@]}" in_deb arm64 mute
+also "${deb}_armhf.deb" preinst_names "lintian maintainer-script-empty" "lintian maintainer-script-ignores-errors"
+drill "${deb}_armhf.deb: its preinst is not build/deb-armhf/preinst" "${keys[@]}" in_deb armhf takes_all
 drill "biglietti-$version-win64.zip: LICENSE.txt is not LICENSE with CR LF line breaks" in_zip unix_licence
 drill "biglietti-$version-win64.zip: NOTICE.txt has a line break that is not CR LF" in_zip unix_notice
 drill "biglietti-$version-win64.zip: LEGGIMI.txt does not begin with UTF-8's byte-order mark" in_zip no_mark
 drill "README.md: it names biglietti-9.9.9, but the version is $version" another_version
-drill "biglietti-$version.buildinfo: no Installed-Build-Depends field" --also "which the build ran: was it made untraced?" \
+drill "biglietti-$version.buildinfo: no Installed-Build-Depends field" --also "biglietti-$version.buildinfo untraced" \
     record 's/^Installed-Build-Depends:/Installed:/'
 drill "biglietti-$version.buildinfo: its Architecture is not" record 's/^Architecture: source /&armel /'
 drill_unsealed "biglietti-$version.buildinfo: its Checksums-Sha256 are not those of the built files" \
@@ -501,18 +514,18 @@ drill_unsealed "biglietti-$version.buildinfo: its Checksums-Sha1 are not those o
     record "/^Checksums-Sha1:/,/^[^ ]/{/ biglietti-$version.cdx.json\$/d}"
 drill "biglietti-$version.buildinfo: it qualifies a package of the build's own architecture" \
     record "s/^ cmake (/ cmake:$(dpkg --print-architecture) (/"
-drill "${deb}_arm64.deb: not among the files in" "${differs[@]}" --also "are not those of the built files" \
+drill "${deb}_arm64.deb: not among the files in" "${differs[@]}" --also "biglietti-$version.buildinfo record_sums" \
     gone "${deb}_arm64.deb"
 drill "$static-aarch64.tar.gz: no GNU_STACK segment, so the stack may run code" in_static aarch64 nostack
-drill "$static-x86_64.tar.gz: its program, of build ID none, is not" "${relro_lost[@]}" in_static x86_64 no_build_id
-drill "${deb}_arm64.deb: its program, of build ID none, is not" "${relro_lost[@]}" "${hardening[@]}" \
-    in_deb arm64 no_build_id
+also "$static-x86_64.tar.gz" no_relro
+drill "$static-x86_64.tar.gz: its program, of build ID none, is not" "${keys[@]}" in_static x86_64 no_build_id
+also "${deb}_arm64.deb" no_relro "lintian hardening-no-relro" "hardening_check Read-only-relocations"
+drill "${deb}_arm64.deb: its program, of build ID none, is not" "${keys[@]}" in_deb arm64 no_build_id
 drill "biglietti-$version-win64.zip: its biglietti.exe is not" in_zip byte_more
 drill "$static-arm.tar.gz: its package note: the program's note is" in_static arm another_note
-drill "${deb}_armhf.deb: its preinst does not name" --also "its preinst is not build/deb-armhf/preinst" \
-    in_deb armhf names_another
+drill "${deb}_armhf.deb: its preinst does not name" --also "${deb}_armhf.deb preinst_other" in_deb armhf names_another
 drill "biglietti-$version-win64.zip: LEGGIMI.txt is not UTF-8" in_zip not_utf8
-drill "$static-x86_64.tar.gz: the bill alone names libstdc++-12-dev" --also "which its NOTICE does not name for it" \
+drill "$static-x86_64.tar.gz: the bill alone names libstdc++-12-dev" --also "$static-x86_64.tar.gz purl_upstream" \
     in_static x86_64 notice_less
 drill "$static-aarch64.tar.gz: NOTICE does not hold the text of /usr/share/common-licenses/GPL-3, which it names" \
     in_static aarch64 no_texts
@@ -522,17 +535,26 @@ drill "$static-aarch64.tar.gz: NOTICE cannot be read for the licence texts that 
 drill "biglietti-$version.cdx.json: it gives biglietti the licence GPL-2.0-only, but LICENSE is MIT" bill own
 drill_unsealed "SHA256SUMS: it does not list each file beside it but itself: it lacks biglietti-$version.cdx.json," \
     sums_less
-drill_unsealed "$static-arm.tar.gz: the bill does not give its program's SHA-256" bill program
-drill "${deb}_amd64.deb: hardening-check says: " --also "its program is not PIE" "${runs_not[@]}" \
-    --also "hardening-no-pie" in_deb amd64 exec_type
+# Every program's SHA-256 made another, each found.
+keys=()
+for file in "$static"-{x86_64,aarch64}.tar.gz "${deb}"_{amd64,arm64,armhf}.deb "biglietti-$version-win64.zip"; do
+    keys+=(--also "$file bill_program")
+done
+drill_unsealed "$static-arm.tar.gz: the bill does not give its program's SHA-256" "${keys[@]}" bill program
+also "${deb}_amd64.deb" no_answer not_pie "lintian hardening-no-pie"
+drill "${deb}_amd64.deb: hardening-check says: Position Independent Executable: no" "${keys[@]}" in_deb amd64 exec_type
 drill_unsealed "SHA256SUMS: not the files' checksums" "${differs[@]}" sums
 drill_unsealed "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
 drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" "${differs[@]}" \
     bill sources
-drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" bill pkg:deb/debian/libc6
+# A fact that every program, or every .deb, shares, made wrong: found in each.
+drill "${deb}_amd64.deb: the bill alone names nothing; Depends alone, libc6 -" --also "${deb}_arm64.deb held" \
+    --also "${deb}_armhf.deb held" bill pkg:deb/debian/libc6
 drill "$static-arm.tar.gz: the bill says that libc6-dev, which its program holds, is of arch=amd64, not armel" bill arch
-drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," bill licence
-drill "$static-arm.tar.gz: the bill says that libstdc++-12-dev, which its program holds, is of upstream=gcc-13," bill upstream
+drill "$static-x86_64.tar.gz: the bill gives libc6-dev, which its program holds, the licence GPL-3.0-or-later," \
+    --also "$static-aarch64.tar.gz licence" --also "$static-arm.tar.gz licence" bill licence
+drill "$static-arm.tar.gz: the bill says that libstdc++-12-dev, which its program holds, is of upstream=gcc-13," \
+    --also "$static-x86_64.tar.gz purl_upstream" --also "$static-aarch64.tar.gz purl_upstream" bill upstream
 # A run's files without the sources, taken for a release's, or a
 # release's with its sources taken away; and a source beside them whose
 # files are not those of its .dsc.
@@ -554,7 +576,7 @@ for ((i = 1; i <= drills; i++)); do
     [ -e "$scratch/$i.passed" ] || failed=1
 done
 # Each message that check-release can give, brought out by a drill above.
-python3 "$tree/tests/messages-drilled.py" "$tree/tools/release/check/messages.py" MESSAGES 0 "$scratch"/*/said ||
+python3 "$tree/tests/messages-drilled.py" "$tree/tools/release/check/messages.py" MESSAGES 0 "$scratch"/*/findings ||
     failed=1
 [ "$failed" = 0 ]
 held "check-release passes the copy with no fault, and fails each of the $drills faults with exactly its finding; every message of it is brought out"

@@ -7,14 +7,16 @@ first WORDS words put aside (fail's file, for instance), and the rest,
 double-quoted strings joined by a blank as the shell joins them, is the
 message, each expansion in it ($x, ${x}, $(...)) standing for any text.
 A SCRIPT in Python (NAME.py) holds its messages in the dictionary named
-HELPER instead, each a template whose fields ({name}) stand for any
-text; WORDS is 0.
+HELPER instead, by name; WORDS is 0, and each LOG is the records of a
+drill's findings, one JSON object a line, each naming its "message":
+each name must be found in one.
 Each message must be found in one of the LOGs, what the drills printed,
 with runs of blanks and lines as one blank.  Prints "FAIL:" with each
 message that no drill brings out, and ends with status 1 if there is
 any.  A message with no words of its own cannot be told apart, and fails
 too: give it some.
 """
+import json
 import re
 import sys
 
@@ -80,15 +82,27 @@ def messages(text, helper, skipped):
             yield message
 
 
-def templates(path, name):
-    """Each template of the dictionary name in the Python file at path,
-    as a list of parts."""
+def names(path, name):
+    """The names of the dictionary name in the Python file at path."""
     values = {}
     with open(path, encoding="utf-8") as text:
         exec(compile(text.read(), path, "exec"), values)  # pylint: disable=exec-used
-    for template in values[name].values():
-        yield [None if re.fullmatch(r"\{\w*\}", part) else part
-               for part in re.split(r"(\{\w*\})", template) if part]
+    return sorted(values[name])
+
+
+def recorded(script, helper, logs):
+    """Each name of helper in script that no record of logs gives."""
+    found = set()
+    for log in logs:
+        with open(log, encoding="utf-8") as lines:
+            found.update(json.loads(line)["message"] for line in lines)
+    listed = names(script, helper)
+    for name in listed:
+        if name not in found:
+            print(f"FAIL: {script}: no drill brings out the message {name} of {helper}")
+    if set(listed) - found:
+        sys.exit(1)
+    print(f"ok: {script}: each of its {len(listed)} messages of {helper} brought out by a drill")
 
 
 def holds(line, message):
@@ -107,15 +121,15 @@ def holds(line, message):
 
 def main():
     script, helper, skipped, *logs = sys.argv[1:]
+    if script.endswith(".py"):
+        recorded(script, helper, logs)
+        return
     said = ""
     for log in logs:
         with open(log, encoding="utf-8", errors="replace") as text:
             said += " ".join(text.read().split()) + "\n"
-    if script.endswith(".py"):
-        found = list(templates(script, helper))
-    else:
-        with open(script, encoding="utf-8") as text:
-            found = list(messages(text.read(), helper, int(skipped)))
+    with open(script, encoding="utf-8") as text:
+        found = list(messages(text.read(), helper, int(skipped)))
     failed = False
     for message in found:
         shown = "".join("..." if part is None else part for part in message)

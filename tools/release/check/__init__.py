@@ -1,4 +1,4 @@
-"""usage: tools/check-release [--without-sources] [FOLDER]
+"""usage: tools/check-release [--without-sources] [--findings=FILE] [FOLDER]
 
 Checks a release's files in FOLDER (build/packages/ if not given) as they
 are published, by their ecosystems' rules and the build's promises, and
@@ -22,6 +22,11 @@ checkout of the files' commit or the source tarball's copy, with no
 build/release/ of its own, it needs FOLDER alone: tools/rebuild builds
 the files again from FOLDER's tarball, in a folder of its own, requires
 them to be FOLDER's byte for byte, and runs this check in that tree.
+
+--findings=FILE writes each finding into FILE too, as one JSON object a
+line: "key", its file (beneath FOLDER), its message's name in
+messages.py and, for lintian's and hardening-check's, the tag; "text",
+its words.  The drills compare them whole.
 
 It needs a Debian 12 machine with the packages of tools/install-tools.
 Each check is a function that yields its findings, each finding named in

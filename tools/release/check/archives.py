@@ -143,7 +143,9 @@ def hardening_said(program):
     # The linked program has no control-flow mark, which the C library's
     # objects lack (programs.compiled reads the object's).
     said = run(["hardening-check", "--nocfprotection", "--quiet", program], statuses=(0, 1))
-    lines = [line.strip() for line in said.stdout.splitlines()[1:] if line.strip()]
+    # What --nocfprotection leaves out it still names, "(ignored)".
+    lines = [line.strip() for line in said.stdout.splitlines()[1:]
+             if line.strip() and not line.strip().endswith("(ignored)")]
     if said.returncode == 1 and not lines:
         raise HelperError(f"hardening-check failed on {program} and said nothing")
     return lines
@@ -154,8 +156,9 @@ def deb(file, release, target, unpacked):
     with BIND_NOW, hardened, the one built, answering 10 3; its Depends
     those of the bill; the armhf preinst the one tested."""
     build = release.build(target.preset)
-    for tag in lintian_tags(file):
-        yield finding(file, "lintian", tag=tag)
+    for said in lintian_tags(file):
+        # "W: biglietti: TAG [what it found]"
+        yield finding(file, "lintian", said=said, tag=(said.split() + ["", "", ""])[2])
     run(["dpkg-deb", "-x", file, unpacked])
     program = os.path.join(unpacked, "usr", "bin", "biglietti")
     yield from answers(file, release, program, launcher_of(build))
@@ -164,7 +167,8 @@ def deb(file, release, target, unpacked):
     if not re.search(r"\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW", output(["readelf", "-dW", program])):
         yield finding(file, "no_bind_now")
     for said in hardening_said(program):
-        yield finding(file, "hardening_check", said=said)
+        # "Property: what it found"
+        yield finding(file, "hardening_check", said=said, tag=said.partition(":")[0].replace(" ", "-"))
     yield from programs.linked(file, program, release.note(type="deb", **os_release(), architecture=target.debian))
     yield from programs.built(file, release, target.preset, program)
     yield from programs.compiled(file, build, programs.dynamic_calls(program))

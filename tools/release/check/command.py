@@ -1,6 +1,7 @@
 """The checks, in turn, on the files of one folder: tools/check-release."""
 
 import itertools
+import json
 import os
 import subprocess
 import sys
@@ -50,20 +51,26 @@ class Verdict:
     """Each finding said as it is made; a check that raises is a finding
     too, so that no failure is lost."""
 
-    def __init__(self):
-        self.failed = False
+    def __init__(self, folder, records):
+        self.folder, self.records, self.failed = folder, records, False
+
+    def said(self, one):
+        print(f"FAIL: {one}", flush=True)
+        if self.records:
+            self.records.write(json.dumps(one.record(self.folder)) + "\n")
+            self.records.flush()
 
     def run(self, file, check, findings, passed):
         found = False
         try:
             for one in findings:
-                print(f"FAIL: {one}", flush=True)
+                self.said(one)
                 found = True
         except Exception as error:  # pylint: disable=broad-except
             # Where it was raised, for whoever mends the check.
             where = traceback.extract_tb(error.__traceback__)[-1]
             said = f"{error} ({os.path.basename(where.filename)}, line {where.lineno})"
-            print(f"FAIL: {finding(file, 'not_made', check=check, error=said)}", flush=True)
+            self.said(finding(file, "not_made", check=check, error=said))
             found = True
         if found:
             self.failed = True
@@ -78,23 +85,26 @@ def main(args):
         return 0
     with_sources = args[:1] != ["--without-sources"]
     args = args[0 if with_sources else 1:]
+    records = None
+    if args[:1] and args[0].startswith("--findings="):
+        records = args.pop(0).partition("=")[2]
     if len(args) > 1 or (args and args[0].startswith("-")):
         print(sys.modules["release.check"].__doc__.strip(), file=sys.stderr)
         return 2
     tree = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
     folder = os.path.realpath(args[0] if args else os.path.join(tree, "build", "packages"))
     if not os.path.isfile(os.path.join(tree, "build", "release", "CMakeCache.txt")):
-        return rebuilt_and_checked(tree, folder, with_sources)
+        return rebuilt_and_checked(tree, folder, with_sources, records)
     # readelf's words in C's language, as they are matched.
     os.environ["LC_ALL"] = "C"
-    with tempfile.TemporaryDirectory() as scratch:
+    with tempfile.TemporaryDirectory() as scratch, open(records or os.devnull, "w", encoding="utf-8") as written:
         # lintian, and every tool, keeps its temporary files here.
         os.environ["TMPDIR"] = os.path.join(scratch, "tmp")
         os.mkdir(os.environ["TMPDIR"])
-        return check(Release(tree, folder, scratch), with_sources)
+        return check(Release(tree, folder, scratch), with_sources, Verdict(folder, written if records else None))
 
 
-def rebuilt_and_checked(tree, folder, with_sources):
+def rebuilt_and_checked(tree, folder, with_sources, records):
     """From the published files alone, with no build of them here: they
     are built again from FOLDER's tarball, in a folder of the check's own,
     and must be the same, byte for byte; then the check runs in the tree
@@ -105,14 +115,14 @@ def rebuilt_and_checked(tree, folder, with_sources):
     command = [os.path.join(tree, "tools", "rebuild"), "--into", os.path.join(work, "rebuilt"), "--check",
                *options, folder]
     if subprocess.run(command, cwd=tree, check=False).returncode != 0:
-        print(f"FAIL: {folder}: not checked whole (above); what was built again is kept in {work}/")
+        with open(records or os.devnull, "w", encoding="utf-8") as written:
+            Verdict(folder, written if records else None).said(finding(folder, "not_rebuilt", work=work))
         return 1
     subprocess.run(["rm", "-rf", work], check=True)
     return 0
 
 
-def check(release, with_sources):
-    verdict = Verdict()
+def check(release, with_sources, verdict):
     version = release.version
     verdict.run("the papers", "the papers", papers.versions(release),
                 f"the papers name no package of another version than {version}")

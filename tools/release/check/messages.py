@@ -2,11 +2,15 @@
 facts in braces.  A finding is said as "FAIL: FILE: WORDS"."""
 
 import collections
+import os
 
 MESSAGES = {
     # A check that could not be made: its helper failed, or what it read
     # could not be read.  It fails the check as any finding does.
     "not_made": "the check of {check} could not be made: {error}",
+    # The files built again from their tarball, where no build of them is
+    # here, are not the files (tools/rebuild says which, and how).
+    "not_rebuilt": "not checked whole (above); what was built again is kept in {work}/",
     # The papers.
     "other_version": "it names {name}, but the version is {version}",
     # The build record.
@@ -41,7 +45,7 @@ MESSAGES = {
     "interpreter": "a program interpreter: it is not static",
     "needs_libraries": "needs shared libraries: {needed}",
     "dynamic_section": "a dynamic section, where a static program has none",
-    "lintian": "lintian --pedantic says: {tag}",
+    "lintian": "lintian --pedantic says: {said}",
     "not_pie": "its program is not PIE",
     "no_bind_now": "no BIND_NOW: RELRO is only partial",
     "hardening_check": "hardening-check says: {said}",
@@ -88,10 +92,20 @@ MESSAGES = {
 
 class Finding(collections.namedtuple("Finding", "file name facts")):
     """One fact that a published file fails: the file, the message's name
-    and the facts that its words hold."""
+    and the facts that its words hold.  A fact "tag" names one of the
+    findings of a tool that gives several of one message (lintian's tags,
+    hardening-check's properties)."""
 
     def __str__(self):
         return f"{self.file}: {MESSAGES[self.name].format(**self.facts)}"
+
+    def record(self, folder):
+        """The finding as one record: its key, of its file (beneath folder,
+        as it is named there), its message's name and its tag if any; the
+        message's name; and its words."""
+        file = os.path.relpath(self.file, folder) if os.path.isabs(self.file) else self.file
+        key = " ".join([file, self.name, *([str(self.facts["tag"])] if "tag" in self.facts else [])])
+        return {"key": key, "message": self.name, "text": str(self)}
 
 
 def finding(file, message, **facts):
