@@ -383,12 +383,12 @@ drill() {
         # The verdict is the check's status, 1, and its findings' records,
         # never its words, as its own lines say "ok:" and "FAIL:" too.
         status=0
-        "$work/tree/tools/check-release" "${sources[@]}" --findings="$work/findings" "$work/files" \
+        "$work/tree/tools/check-release" "${sources[@]}" --findings="$work/findings.jsonl" "$work/files" \
             >"$work/said" 2>&1 || status=$?
         if [ "$status" != 1 ]; then
             sed 's/^/  /' "$work/said"
             echo "FAIL: with $*, check-release ended with status $status, not 1, where it must find: $says"
-        elif ! python3 "$tree/tests/findings-exact.py" "$work/findings" "$says" "${also[@]}" >"$work.why" 2>&1; then
+        elif ! python3 "$tree/tests/findings-exact.py" "$work/findings.jsonl" "$says" "${also[@]}" >"$work.why" 2>&1; then
             sed 's/^/  /' "$work.why"
             echo "FAIL: with $*, check-release did not find exactly: $says${also[*]:+ and }${also[*]}"
         else
@@ -576,7 +576,7 @@ for ((i = 1; i <= drills; i++)); do
     [ -e "$scratch/$i.passed" ] || failed=1
 done
 # Each message that check-release can give, brought out by a drill above.
-python3 "$tree/tests/messages-drilled.py" "$tree/tools/release/check/messages.py" MESSAGES 0 "$scratch"/*/findings ||
+python3 "$tree/tests/messages-drilled.py" "$tree/tools/release/check/messages.py" MESSAGES 0 "$scratch"/*/findings.jsonl ||
     failed=1
 [ "$failed" = 0 ]
 held "check-release passes the copy with no fault, and fails each of the $drills faults with exactly its finding; every message of it is brought out"

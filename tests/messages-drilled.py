@@ -7,9 +7,10 @@ first WORDS words put aside (fail's file, for instance), and the rest,
 double-quoted strings joined by a blank as the shell joins them, is the
 message, each expansion in it ($x, ${x}, $(...)) standing for any text.
 A SCRIPT in Python (NAME.py) holds its messages in the dictionary named
-HELPER instead, by name; WORDS is 0, and each LOG is the records of a
+HELPER instead, by name, each a template whose fields ({name}) stand for
+any text; WORDS is 0.  A LOG named NAME.jsonl holds the records of a
 drill's findings, one JSON object a line, each naming its "message":
-each name must be found in one.
+each name must then be found in one.
 Each message must be found in one of the LOGs, what the drills printed,
 with runs of blanks and lines as one blank.  Prints "FAIL:" with each
 message that no drill brings out, and ends with status 1 if there is
@@ -82,12 +83,19 @@ def messages(text, helper, skipped):
             yield message
 
 
-def names(path, name):
-    """The names of the dictionary name in the Python file at path."""
+def dictionary(path, name):
+    """The dictionary name in the Python file at path."""
     values = {}
     with open(path, encoding="utf-8") as text:
         exec(compile(text.read(), path, "exec"), values)  # pylint: disable=exec-used
-    return sorted(values[name])
+    return values[name]
+
+
+def templates(path, name):
+    """Each template of the dictionary name, as a list of parts."""
+    for template in dictionary(path, name).values():
+        yield [None if re.fullmatch(r"\{\w*\}", part) else part
+               for part in re.split(r"(\{\w*\})", template) if part]
 
 
 def recorded(script, helper, logs):
@@ -96,7 +104,7 @@ def recorded(script, helper, logs):
     for log in logs:
         with open(log, encoding="utf-8") as lines:
             found.update(json.loads(line)["message"] for line in lines)
-    listed = names(script, helper)
+    listed = sorted(dictionary(script, helper))
     for name in listed:
         if name not in found:
             print(f"FAIL: {script}: no drill brings out the message {name} of {helper}")
@@ -121,15 +129,18 @@ def holds(line, message):
 
 def main():
     script, helper, skipped, *logs = sys.argv[1:]
-    if script.endswith(".py"):
+    if script.endswith(".py") and logs and all(log.endswith(".jsonl") for log in logs):
         recorded(script, helper, logs)
         return
     said = ""
     for log in logs:
         with open(log, encoding="utf-8", errors="replace") as text:
             said += " ".join(text.read().split()) + "\n"
-    with open(script, encoding="utf-8") as text:
-        found = list(messages(text.read(), helper, int(skipped)))
+    if script.endswith(".py"):
+        found = list(templates(script, helper))
+    else:
+        with open(script, encoding="utf-8") as text:
+            found = list(messages(text.read(), helper, int(skipped)))
     failed = False
     for message in found:
         shown = "".join("..." if part is None else part for part in message)

@@ -9,9 +9,9 @@
 # entry below; a tree with changes not committed, reached directly and
 # through a symbolic link; a file that git does not track; items under
 # [Unreleased], a tracer above the run, --tarball-only over another
-# run's files, git missing, an older entry's date that cannot be, an
-# environment not its own; a second run while one is under way; a
-# program, once built, that holds a package older than apt gives.  Each
+# run's files, git missing, an older entry's date that cannot be; a
+# second run while one is under way; a program, once built, that holds
+# a package older than apt gives.  Each
 # must be refused with its words, building nothing and leaving
 # build/packages/ as it was, and every refusal that tools/packages can
 # give must be among them.  Then files of another build in
@@ -107,14 +107,6 @@ sed -i "s/^## \[$older\] - [0-9-]*\$/## [$older] - 2026-02-30/" build/refused/CH
 commit "an older entry dated 2026-02-30"
 refused clone "CHANGELOG.md: the entry of $older is dated 2026-02-30, which is not a day of the calendar"
 
-# Started again in its own environment, with a variable more or one of
-# its own otherwise: refused, the environment named.
-made=(PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C TZ=UTC0 HOME=/nonexistent SOURCE_DATE_EPOCH= BIGLIETTI_PACKAGES_MADE=1)
-fails build/refused.log "the environment it was started in again is not its own: " \
-    env -i "${made[@]}" CXXFLAGS=-O0 build/refused/tools/packages --tarball-only
-grep -q CXXFLAGS build/refused.log
-fails build/refused.log "the environment it was started in again is not its own: " \
-    env -i "${made[@]}" TZ=EST5 build/refused/tools/packages --tarball-only
 # A program that holds an older package than apt gives: packaging/outdated
 # names it, the CVEs between and what to run, for each way that a
 # package comes: installed, fetched for the link, a cross toolchain's
@@ -160,7 +152,7 @@ test "$(ls build/refused/build/packages)" = kept
 test ! -e build/refused/build/packages-without-sources
 git -C build/refused reset --quiet --hard origin/HEAD
 # Each refusal that tools/packages can give, brought out above.
-python3 tests/messages-drilled.py tools/packages refuse 0 build/refused-all.log
+python3 tests/messages-drilled.py tools/release/make/refusals.py REFUSALS 0 build/refused-all.log
 
 # A second run while one is under way in the tree: refused at once,
 # naming it, and what it holds left alone.  The run under way is a

@@ -9,6 +9,9 @@ one module:
 - targets.py: the table of the release's programs, packaging/targets;
 - build_folder.py: a preset's build folder, as CMake leaves it.
 What makes the release's files:
+- make/: the run of the whole build (tools/packages), in one
+  environment (make/environment.py), under one lock, each refusal named
+  (make/refusals.py), each step a method of make/command.py's Run;
 - make_record.py: the record, from the build's traces (tools/packages);
 - rebuild.py: a release's files built again from its record and
   compared with the published ones (tools/rebuild).
