@@ -58,7 +58,7 @@ while read -r preset file machine debian; do
     *.tar.gz) built_by[$machine]=$preset ;;
     *.deb) built_by[$debian]=$preset ;;
     esac
-done < <("$tree/packaging/target-rows" "$version")
+done < <(python3 "$tree/tools/release/targets.py" "$version")
 # tool PRESET NAME: the binutils' NAME (objcopy, nm) for PRESET's target.
 tool() { sed -n "s/^CMAKE_${2^^}:FILEPATH=//p" "$work/tree/build/$1/CMakeCache.txt"; }
 
@@ -95,51 +95,9 @@ in_zip() {
     (cd "$work/unpacked" && find . -type f -printf '%P\n' | sort | zip -q -X "$package" -@)
 }
 
-# elf EDIT PROGRAM: one field of PROGRAM's ELF headers made wrong:
-# execstack (GNU_STACK marked executable), norelro (GNU_RELRO made a
-# null segment), lazy (BIND_NOW cleared from the dynamic flags), exec
-# (the type EXEC, not DYN), unchecked (every __*_chk function renamed,
-# so that none is called), unprotected (__stack_chk_fail renamed).
-elf() {
-    python3 - "$@" <<'PYTHON'
-import re, struct, sys
-edit, path = sys.argv[1:]
-data = bytearray(open(path, "rb").read())
-wide = data[4] == 2
-half, word, addr = "<H", "<I", ("<Q" if wide else "<I")
-phoff = struct.unpack_from(addr, data, 32 if wide else 28)[0]
-phentsize, phnum = struct.unpack_from("<HH", data, 54 if wide else 42)
-for i in range(phnum):
-    at = phoff + i * phentsize
-    kind = struct.unpack_from(word, data, at)[0]
-    flags_at = at + 4 if wide else at + 24
-    offset = struct.unpack_from(addr, data, at + 8 if wide else at + 4)[0]
-    size = struct.unpack_from(addr, data, at + 32 if wide else at + 16)[0]
-    if edit == "nostack" and kind == 0x6474E551:
-        struct.pack_into(word, data, at, 0)
-    if edit == "execstack" and kind == 0x6474E551:
-        struct.pack_into(word, data, flags_at, struct.unpack_from(word, data, flags_at)[0] | 1)
-    if edit == "norelro" and kind == 0x6474E552:
-        struct.pack_into(word, data, at, 0)
-    if edit == "lazy" and kind == 2:
-        entry = 16 if wide else 8
-        for e in range(offset, offset + size, entry):
-            tag = struct.unpack_from(addr, data, e)[0]
-            value_at = e + entry // 2
-            value = struct.unpack_from(addr, data, value_at)[0]
-            if tag == 30:
-                struct.pack_into(addr, data, value_at, value & ~8)
-            elif tag == 0x6FFFFFFB:
-                struct.pack_into(addr, data, value_at, value & ~1)
-if edit == "exec":
-    struct.pack_into(half, data, 16, 2)
-if edit == "unchecked":
-    data = bytearray(re.sub(rb"(__[a-z_]+_ch)k\0", rb"\1X\0", bytes(data)))
-if edit == "unprotected":
-    data = bytearray(bytes(data).replace(b"__stack_chk_fail\0", b"__stack_chk_faiX\0"))
-open(path, "wb").write(data)
-PYTHON
-}
+# elf EDIT PROGRAM: one field of PROGRAM's ELF headers made wrong
+# (tests/faults.py says which).
+elf() { python3 "$tree/tests/faults.py" elf "$@"; }
 # Each edit, as in_static and in_deb call it with the program's folder.
 execstack() { elf execstack "$1/biglietti"; }
 norelro() { elf norelro "$1/biglietti"; }
@@ -208,8 +166,10 @@ no_sources() { (cd "$work/files" && dcmd rm -f -- *.dsc); }
 # A source package that the NOTICEs name, beside the programs, one of
 # whose files is not as its .dsc has it: changed after the .dsc was made.
 wrong_source() {
-    local name source_version part=$work/files/part.tar.xz
-    read -r name source_version < <("$tree/packaging/sources-named" "$tree"/build/release/NOTICE)
+    local dsc name source_version part=$work/files/part.tar.xz
+    dsc=$(grep -om 1 '[a-z0-9][a-z0-9.+-]*_[^ _/]*\.dsc' "$tree/build/release/NOTICE")
+    name=${dsc%%_*} source_version=${dsc#*_}
+    source_version=${source_version%.dsc}
     echo x >"$part"
     printf 'Format: 3.0 (native)\nSource: %s\nVersion: %s\nFiles:\n %s 2 part.tar.xz\nChecksums-Sha256:\n %s 2 part.tar.xz\n' \
         "$name" "$source_version" "$(md5sum <"$part" | cut -d' ' -f1)" "$(sha256sum <"$part" | cut -d' ' -f1)" \
@@ -219,21 +179,7 @@ wrong_source() {
 # A 32-bit ARM program that needs an ARMv6 core: its first instruction,
 # "mov fp, #0", made "rev fp, fp", which leaves fp 0 as the kernel
 # starts it, on a core that has rev.
-needs_armv6() {
-    python3 - "$1/biglietti" <<'PYTHON'
-import struct, sys
-data = bytearray(open(sys.argv[1], "rb").read())
-entry, program_headers = struct.unpack_from("<II", data, 24)
-size, count = struct.unpack_from("<HH", data, 42)
-for header in range(program_headers, program_headers + size * count, size):
-    kind, offset, address, _, length = struct.unpack_from("<IIIII", data, header)
-    if kind == 1 and address <= entry < address + length:
-        at = entry - address + offset
-assert data[at:at + 4] == struct.pack("<I", 0xe3a0b000), "the program does not start with mov fp, #0"
-data[at:at + 4] = struct.pack("<I", 0xe6bfbf3b)
-open(sys.argv[1], "wb").write(data)
-PYTHON
-}
+needs_armv6() { python3 "$tree/tests/faults.py" armv6 "$1/biglietti"; }
 unix_licence() { sed -i 's/\r$//' "$1/LICENSE.txt"; }
 unix_notice() { sed -i 's/\r$//' "$1/NOTICE.txt"; }
 no_mark() { sed -i '1s/^\xEF\xBB\xBF//' "$1/LEGGIMI.txt"; }
@@ -260,57 +206,7 @@ fortify_lowered() {
 # a package URL's architecture or upstream, or a licence, made another.
 sums() { sed -i '1s/^[0-9a-e]/f/;t;1s/^f/0/' "$work/files/SHA256SUMS"; }
 sums_less() { sed -i "/  biglietti-$version.cdx.json\$/d" "$work/files/SHA256SUMS"; }
-bill() {
-    python3 - "$work/files/biglietti-$version.cdx.json" "$1" <<'PYTHON'
-import json, sys
-path, fault = sys.argv[1:]
-bom = json.load(open(path))
-if fault == "checksum":
-    bom["components"][0]["hashes"][0]["content"] = "0" * 64
-elif fault == "program":
-    for component in bom["components"]:
-        for inner in component.get("components", []):
-            if inner["type"] == "application":
-                inner["hashes"][0]["content"] = "0" * 64
-elif fault == "sources":
-    bom["components"] = [c for c in bom["components"] if "arch=source" not in c.get("purl", "")]
-elif fault == "metadata":
-    bom["metadata"]["component"]["version"] = "9.9.9"
-    bom["metadata"]["component"]["licenses"] = [{"license": {"id": "GPL-2.0-only"}}]
-elif fault == "program_version":
-    for component in bom["components"]:
-        for inner in component.get("components", []):
-            if inner["type"] == "application":
-                inner["version"] = "9.9.9"
-elif fault == "purl_version":
-    for component in bom["components"]:
-        if component.get("purl", "").startswith("pkg:deb/debian/libc6-dev@"):
-            component["purl"] = component["purl"].replace("@2.36-9%2B", "@2.36-8%2B")
-elif fault == "licence":
-    # The C library's given the licence of GCC's runtime.
-    for component in bom["components"]:
-        if component.get("purl", "").startswith("pkg:deb/debian/libc6-dev@"):
-            component["licenses"] = [{"license": {"id": "GPL-3.0-or-later"}}]
-elif fault == "own":
-    # biglietti given another licence than LICENSE's.
-    for component in bom["components"]:
-        for inner in component.get("components", []):
-            if inner["type"] == "application":
-                inner["licenses"] = [{"license": {"id": "GPL-2.0-only"}}]
-elif fault in ("arch", "upstream"):
-    # The armel C library of another architecture; its C++ library
-    # from a source that no NOTICE names.
-    for component in bom["components"]:
-        if component.get("purl", "").startswith("pkg:deb/debian/libc6-dev@") and fault == "arch":
-            component["purl"] = component["purl"].replace("arch=armel", "arch=amd64")
-        if component.get("purl", "").startswith("pkg:deb/debian/libstdc%2B%2B-12-dev@") and fault == "upstream":
-            component["purl"] = component["purl"].replace("upstream=gcc-12", "upstream=gcc-13")
-else:
-    for entry in bom["dependencies"]:
-        entry["dependsOn"] = [ref for ref in entry["dependsOn"] if not ref.startswith(fault + "?")]
-json.dump(bom, open(path, "w"))
-PYTHON
-}
+bill() { python3 "$tree/tests/faults.py" bill "$1" "$work/files/biglietti-$version.cdx.json"; }
 
 # No build of the files here, and a rebuild of them that fails.
 unrebuilt() {
@@ -323,18 +219,7 @@ helper() { sed -i "s|^CMAKE_NM:FILEPATH=.*|CMAKE_NM:FILEPATH=$2|" "$work/tree/bu
 # A member as the install rules never make it: setuid and world-writable,
 # or owned by another than root.
 setuid() { chmod 4777 "$1/biglietti"; }
-owned_by_1000() {
-    python3 - "$work/files/$1" <<'PYTHON'
-import io, sys, tarfile
-path = sys.argv[1]
-with tarfile.open(path) as archive:
-    members = [(member, archive.extractfile(member).read()) for member in archive.getmembers()]
-with tarfile.open(path, "w:gz") as archive:
-    for member, data in members:
-        member.uid = member.gid = 1000
-        archive.addfile(member, io.BytesIO(data))
-PYTHON
-}
+owned_by_1000() { python3 "$tree/tests/faults.py" owned "$work/files/$1" 1000; }
 # A .deb's control: Depends lowered, a relation more, a maintainer
 # script more; and its copyright file under another licence's words.
 lowered() { sed -i 's/libc6 (>= 2.34)/libc6 (>= 2.17)/' "$1/../../DEBIAN/control"; }

@@ -120,10 +120,7 @@ for row in '{"name": "libc6-dev", "architecture": "'"$host"'"}|holds libc6-dev:'
     '{"name": "libc6-dev", "architecture": "armel", "sha256": "'"$(printf '0%.0s' {1..64})"'"}|holds libc6-dev:armel 2.36-9+deb12u10; apt gives libc6-dev:armel |CVE-2025-4802, .*: run packaging/fetch-packages --newest' \
     '{"name": "biglietti-no-such-library", "architecture": "'"$host"'"}|apt gives no biglietti-no-such-library:'"$host"', so whether a fix is out cannot be told|add the apt source'; do
     IFS='|' read -r package words after <<<"$row"
-    python3 -c 'import json, sys
-package = dict(dict(version="2.36-9+deb12u10", source="glibc", source_version="2.36-9+deb12u10",
-                    built_using="", summary=""), **json.loads(sys.argv[1]))
-json.dump({package["name"]: package}, open(sys.argv[2], "w"))' "$package" build/refused-linked.json
+    python3 tests/faults.py linked "$package" build/refused-linked.json
     fails build/refused.log "$words" packaging/outdated program=build/refused-linked.json
     grep -q "$after" build/refused.log
 done

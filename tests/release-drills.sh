@@ -51,13 +51,7 @@ cp build/linked-more/NOTICE "build/bom-notice/unpacked/$static/NOTICE"
 fails build/bom-notice.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libcrypt-dev " \
     "$tree/tools/check-release" "${sources[@]}" build/bom-notice
 cp -r "$packages" build/bom-held
-python3 - "build/bom-held/biglietti-$version.cdx.json" <<'PYTHON'
-import json, sys
-bom = json.load(open(sys.argv[1]))
-for entry in bom["dependencies"]:
-    entry["dependsOn"] = [ref for ref in entry["dependsOn"] if "libstdc%2B%2B-12-dev@" not in ref]
-json.dump(bom, open(sys.argv[1], "w"))
-PYTHON
+python3 tests/faults.py bill without:libstdc%2B%2B-12-dev "build/bom-held/biglietti-$version.cdx.json"
 fails build/bom-held.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libstdc++-12-dev " \
     "$tree/tools/check-release" "${sources[@]}" build/bom-held
 

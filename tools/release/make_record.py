@@ -19,7 +19,7 @@ import re
 import subprocess
 import sys
 
-from release import record
+from release import record, targets
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PACKAGING = os.path.join(HERE, "..", "..", "packaging")
@@ -149,9 +149,7 @@ def main(args):
     paths, traced = used_paths(traces)
     # None where nothing was traced: the packages always installed, below.
     installed, build = installed_build_depends(owners(paths) if traced else set())
-    targets = subprocess.run([os.path.join(PACKAGING, "target-rows"), version], capture_output=True,
-                             text=True, check=True).stdout
-    architectures = [row.split()[3] for row in targets.splitlines() if row.split()[3] != "-"]
+    architectures = [target.debian for target in targets.read(version) if target.debian]
     record.write(out, version, architectures, build, digests, installed,
                  fetched(roots, "${Package}:${Architecture} (= ${Version})\\n") if roots else None,
                  fetched(roots, "${SHA256} ${Deb-Size} ${Deb-File}\\n"),

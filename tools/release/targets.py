@@ -3,11 +3,13 @@
 Each row is "PRESET FILE PROCESSOR DEBIAN-ARCHITECTURE": the preset that
 builds the program, the file that publishes it (@VERSION@ the release's),
 the processor as uname -m says it, and the .deb's architecture, or - for
-none.  Lines that begin with # are comments.
+none.  Lines that begin with # are comments.  Run as a program, with the
+version, it prints the rows so, one a line, for the drills.
 """
 
 import collections
 import os
+import sys
 
 Target = collections.namedtuple("Target", "preset file machine debian")
 
@@ -23,3 +25,8 @@ def read(version, table=TABLE):
                 preset, file, machine, debian = line.replace("@VERSION@", version).split()
                 targets.append(Target(preset, file, machine, None if debian == "-" else debian))
     return targets
+
+
+if __name__ == "__main__":
+    for row in read(sys.argv[1]):
+        print(row.preset, row.file, row.machine, row.debian or "-")
