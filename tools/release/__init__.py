@@ -11,8 +11,8 @@ one module:
 What makes the release's files:
 - make/: the run of the whole build (tools/packages), in one
   environment (make/environment.py), under one lock, each refusal named
-  (make/refusals.py), each step a method of make/command.py's Run;
-- make_record.py: the record, from the build's traces (tools/packages);
+  (make/refusals.py), each step a method of make/command.py's Run; and
+  the record, from the build's traces (make/record.py);
 - rebuild.py: a release's files built again from its record and
   compared with the published ones (tools/rebuild).
 What checks them:

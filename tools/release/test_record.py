@@ -1,4 +1,4 @@
-"""Tests of record.py: a record as make_record.py writes it read back, and
+"""Tests of record.py: a record as make/record.py writes it read back, and
 records spoilt in each way that the reader refuses."""
 
 import os

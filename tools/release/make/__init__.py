@@ -27,7 +27,7 @@ source packages of the C library that the static programs' NOTICE names.
    --build-only, a program that holds a Debian package that apt gives a
    newer version of (packaging/outdated), tests and packs each preset,
    and writes the bill (packaging/bom).  strace traces every step for
-   the record (release/make_record.py), written last, the tests and the
+   the record (make/record.py), written last, the tests and the
    sources' fetch and check included (the bill names what they fetched),
    but check-release, which reads the record once it is written.
 5. It checks, with an "ok:" or "FAIL:" line for each check: the README's

@@ -427,7 +427,7 @@ class Run:
                                                          .cached("BIGLIETTI_FETCHED_ROOT") for target in self.targets)
                         if root})
         record = f"{self.stage}/biglietti-{self.version}.buildinfo"
-        self.command(["python3", "-m", "release.make_record", f"--digests={self.digest_list}", *roots, record,
+        self.command(["python3", "-m", "release.make.record", f"--digests={self.digest_list}", *roots, record,
                       self.version, self.traces, *built, "--", *RECORDED],
                      extra_env={"PYTHONPATH": "tools", "PYTHONDONTWRITEBYTECODE": "1"})
         self.digests(record)

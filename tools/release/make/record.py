@@ -1,4 +1,4 @@
-"""usage: python3 -m release.make_record --digests=LIST [--fetched=ROOT]... OUT VERSION TRACES FILE... -- VARIABLE...
+"""usage: python3 -m release.make.record --digests=LIST [--fetched=ROOT]... OUT VERSION TRACES FILE... -- VARIABLE...
 
 Writes OUT, the build record of the release's files (record.py), for
 whoever builds them again (tools/rebuild): the checksums of each FILE
@@ -22,7 +22,7 @@ import sys
 from release import record, targets
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PACKAGING = os.path.join(HERE, "..", "..", "packaging")
+PACKAGING = os.path.join(HERE, "..", "..", "..", "packaging")
 
 # strace -y: a call that returned a file descriptor, with the path that
 # the kernel resolved it to; an execve or execveat, with the program's path.
@@ -142,7 +142,7 @@ def main(args):
     for path in files:
         name = os.path.basename(path)
         if name not in rows:
-            print(f"release.make_record: no digest of {name} in {digests_list}", file=sys.stderr)
+            print(f"release.make.record: no digest of {name} in {digests_list}", file=sys.stderr)
             return 1
         digests.append(rows[name])
 

@@ -1,10 +1,10 @@
-"""Tests of make_record.py's reading of the build's traces."""
+"""Tests of make/record.py's reading of the build's traces."""
 
 import os
 import tempfile
 import unittest
 
-from release import make_record
+from release.make import record as make_record
 
 
 class UsedPathsTest(unittest.TestCase):
