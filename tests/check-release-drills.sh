@@ -208,6 +208,20 @@ sums() { sed -i '1s/^[0-9a-e]/f/;t;1s/^f/0/' "$work/files/SHA256SUMS"; }
 sums_less() { sed -i "/  biglietti-$version.cdx.json\$/d" "$work/files/SHA256SUMS"; }
 bill() { python3 "$tree/tests/faults.py" bill "$1" "$work/files/biglietti-$version.cdx.json"; }
 
+# The tree a git checkout of its own files, and the source tarball not
+# its commit's: a file changed, one taken out, one more, one's mode.
+tarball_not_commit() {
+    (cd "$work/tree" && git init -q && git add -A &&
+        git -c user.name=drill -c user.email=drill@example.org commit -qm "the tree")
+    local top=$work/tarball/biglietti-$version
+    mkdir "$work/tarball"
+    tar -xzf "$work/files/biglietti-$version.tar.gz" -C "$work/tarball"
+    sed -i 's/Ad ogni ragazzo/Ad ogni ragazza/' "$top/src/biglietti.cpp"
+    rm "$top/packaging/fetched"
+    echo extra >"$top/extra"
+    chmod +x "$top/README.md"
+    (cd "$work/tarball" && find . -type f -printf '%P\n' | sort | tar -czf "$work/files/biglietti-$version.tar.gz" -T -)
+}
 # No build of the files here, and a rebuild of them that fails.
 unrebuilt() {
     rm "$work/tree/build/release/CMakeCache.txt"
@@ -364,6 +378,8 @@ drill "biglietti-$version.cdx.json: its metadata.component is ('biglietti', '9.9
 drill "biglietti-$version.cdx.json: it gives the program in $static-arm.tar.gz the version 9.9.9, not $version" \
     bill program_version
 drill "biglietti-$version.cdx.json: it gives libc6-dev the version 2.36-9+deb12u" bill purl_version
+also "biglietti-$version.tar.gz" tarball_lacks tarball_beyond tarball_mode
+drill "biglietti-$version.tar.gz: its src/biglietti.cpp is not the commit's" "${keys[@]}" tarball_not_commit
 # With no build here, the files are built again first: a rebuild that
 # fails is a finding, never a pass.
 drill "not checked whole (above); what was built again is kept in" unrebuilt

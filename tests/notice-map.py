@@ -2,8 +2,9 @@
 """usage: notice-map.py MAP NOTICE BUILD-DIR [ROOT]
 
 Reads NOTICE against MAP, the linker's map of the link that made the
-program beside it, on its own, with no code of the build's, on purpose
-(packaging/owners, which NOTICE is made with, is not asked): every
+program beside it, with no code of the build's, on purpose
+(packaging/owners, which NOTICE is made with, is not asked; NOTICE is read
+by its reader, tools/release/notice.py): every
 archive member and object file that the map shows the linker took,
 outside BUILD-DIR, belongs to a Debian package that NOTICE names, as
 dpkg-query --search says; and every package that NOTICE names holds
@@ -15,6 +16,10 @@ import os
 import re
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # nothing written into the tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from release import notice  # noqa: E402  NOTICE's one reader
 
 map_file, notice_file, build_dir, *root = sys.argv[1:]
 build_dir = os.path.realpath(build_dir)
@@ -51,8 +56,7 @@ in_map = {}
 for path in sorted(taken):
     for package in owners(path) or {f"no package ({path})"}:
         in_map.setdefault(package, path)
-with open(notice_file, encoding="utf-8") as text:
-    named = set(re.findall(r"^- (\S+) \S+ \(", text.read().replace("\r\n", "\n"), re.M))
+named = {package.name for package in notice.packages(notice_file)}
 failed = False
 for package in sorted(set(in_map) - named):
     print(f"FAIL: the map takes {in_map[package]}, of {package}, which NOTICE does not name")

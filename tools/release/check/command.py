@@ -12,6 +12,7 @@ from release import targets
 from release.bill import Bill
 from release.build_folder import BuildFolder
 from release.check import archives, buildinfo, papers, sources, sums
+from release.check import tarball as tarball_check
 from release.check.helpers import output
 from release.check.messages import finding
 
@@ -105,25 +106,39 @@ def main(args):
 
 
 def rebuilt_and_checked(tree, folder, with_sources, records):
-    """From the published files alone, with no build of them here: they
+    """From the published files alone, with no build of them here: in a
+    git checkout, the tarball is first held to its commit; then the files
     are built again from FOLDER's tarball, in a folder of the check's own,
     and must be the same, byte for byte; then the check runs in the tree
     that built them again, as in the one that built them first."""
-    work = tempfile.mkdtemp()
-    print(f"No build of the files here: built again from {folder}'s tarball, in {work}/, first", flush=True)
-    options = [] if with_sources else ["--without-sources"]
-    command = [os.path.join(tree, "tools", "rebuild"), "--into", os.path.join(work, "rebuilt"), "--check",
-               *options, folder]
-    if subprocess.run(command, cwd=tree, check=False).returncode != 0:
-        with open(records or os.devnull, "w", encoding="utf-8") as written:
-            Verdict(folder, written if records else None).said(finding(folder, "not_rebuilt", work=work))
-        return 1
-    subprocess.run(["rm", "-rf", work], check=True)
-    return 0
+    with tempfile.TemporaryDirectory() as scratch, open(records or os.devnull, "w", encoding="utf-8") as written:
+        verdict = Verdict(folder, written if records else None)
+        tarball_against_commit(Release(tree, folder, scratch), verdict)
+        work = tempfile.mkdtemp()
+        print(f"No build of the files here: built again from {folder}'s tarball, in {work}/, first", flush=True)
+        options = [] if with_sources else ["--without-sources"]
+        command = [os.path.join(tree, "tools", "rebuild"), "--into", os.path.join(work, "rebuilt"), "--check",
+                   *options, folder]
+        if subprocess.run(command, cwd=tree, check=False).returncode != 0:
+            verdict.run(folder, "the files built again", [finding(folder, "not_rebuilt", work=work)], None)
+            return 1
+        subprocess.run(["rm", "-rf", work], check=True)
+        return 1 if verdict.failed else 0
+
+
+def tarball_against_commit(release, verdict):
+    """The source tarball held to the commit of the checkout that checks
+    it, where the tree is one."""
+    if tarball_check.commit_files(release.tree) is None:
+        return
+    verdict.run(release.path(f"biglietti-{release.version}.tar.gz"), "the source tarball",
+                tarball_check.against_commit(release),
+                f"biglietti-{release.version}.tar.gz: the commit's files, each as the commit has it, and no more")
 
 
 def check(release, with_sources, verdict):
     version = release.version
+    tarball_against_commit(release, verdict)
     verdict.run("the papers", "the papers", papers.versions(release),
                 f"the papers name no package of another version than {version}")
     record = release.path(f"biglietti-{version}.buildinfo")
