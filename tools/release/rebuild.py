@@ -21,7 +21,10 @@ say.  FOLDER holds the published files, the record among them.
    record's checksum; SHA256SUMS but for its line of the record, which
    must give FOLDER's record.  For one that differs from FOLDER's, diffoscope's
    report is kept in WORK, where diffoscope is installed.
-5. With --check, once every file is the same, it runs the rebuilt tree's
+5. The record that the build again wrote, of its own traces, must name
+   no package that FOLDER's record does not: one that does was left out
+   of the record.
+6. With --check, once every file is the same, it runs the rebuilt tree's
    tools/check-release on FOLDER (with --without-sources if given), with
    the record's SOURCE_DATE_EPOCH and BIGLIETTI_MAINTAINER, as
    tools/packages ran it in the tree that built the files first; this is
@@ -178,6 +181,15 @@ def compare(record, built, folder, work):
     return differ
 
 
+def untraced(record, rebuilt):
+    """The packages that the record of the files built again names, as the
+    traces of that build show them, and the published record does not: a
+    build again, its tests left out, runs no more than the first."""
+    def named(one):
+        return {name for name, _, _ in one.packages("Installed-Build-Depends")}
+    return sorted(named(rebuilt) - named(record))
+
+
 def main(args):
     install_wanted = check = False
     check_options = []
@@ -230,6 +242,13 @@ def main(args):
             print(f"FAIL: {len(differ)} of the files are not those built again: {', '.join(differ)}")
             return 1
         print(f"ok: every file of {folder} but the record is built again the same, byte for byte")
+        own = f"biglietti-{record.version}.buildinfo"
+        unnamed = untraced(record, Record.read(os.path.join(tree, "build", "packages", own)))
+        if unnamed:
+            print(f"FAIL: {own}: it does not name {', '.join(unnamed)}, which the build made again opened or ran: "
+                  "was it made untraced?")
+            return 1
+        print(f"ok: {own} names every package that the build made again opened or ran")
         if check:
             command = [os.path.join(tree, "tools", "check-release"), *check_options, os.path.abspath(folder)]
             print("checking: " + " ".join(command), flush=True)

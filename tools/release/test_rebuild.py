@@ -76,5 +76,22 @@ class CompareTest(unittest.TestCase):
                 self.assertIn(words, said)
 
 
+class UntracedTest(unittest.TestCase):
+    def record(self, installed):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "biglietti-1.6.1.buildinfo")
+        record.write(path, "1.6.1", [], "amd64", [], installed, None, [], [])
+        return record.Record.read(path)
+
+    # A package that the record of the build again names and the
+    # published one lacks, at whatever version and architecture.
+    def test_a_package_left_out(self):
+        published = self.record(["cmake (= 3.25.1-1)", "g++-12 (= 12.2.0-14)"])
+        rebuilt = self.record(["cmake (= 3.25.1-1)", "g++-12:arm64 (= 12.2.0-14)", "qemu-user (= 1:7.2)"])
+        self.assertEqual(rebuild.untraced(published, rebuilt), ["qemu-user"])
+        self.assertEqual(rebuild.untraced(rebuilt, published), [])
+
+
 if __name__ == "__main__":
     unittest.main()
