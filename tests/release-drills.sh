@@ -69,11 +69,10 @@ strace -f -qq -z -y -e trace=execve,execveat,open,openat,openat2 -o build/hostil
     GZIP=-1 TAR_OPTIONS=--owner=1000 ZIPOPT=-0 ZIP=-0 LD_LIBRARY_PATH=/nonexistent \
     "build/hostile/biglietti-$version/tools/packages" --build-only --skip-tests "${from[@]}" | tee build/hostile.log
 tail -n 1 build/hostile.log | grep -q '^NOT A RELEASE: built under a tracer, process [0-9]*, beneath which strace'
-# The record's checksums, as CONTRIBUTING.md's last command checks them,
-# each file named by its path from here.
-sed -n "/^Checksums-Sha256:/,/^[^ ]/s|^ \([0-9a-f]*\) [0-9]* \(.*\)|\1  build/hostile/biglietti-$version/build/packages/\2|p" \
-    "$record" >build/hostile/record.sha256
-sha256sum --check build/hostile/record.sha256
+# The record's checksums, read by its reader.
+sums=$PWD/build/hostile/record.sha256
+/usr/bin/python3 tools/release/record.py sums "$record" >"$sums"
+(cd "build/hostile/biglietti-$version/build/packages" && sha256sum --check "$sums")
 
 if [ ${#from[@]} -gt 0 ]; then
     say "Rebuilt as PACKAGING.md says, its commands as pasted, untraced, with the release's sources: every file as the record has it, and named a release's"

@@ -6,8 +6,12 @@ built files, the Debian packages installed for the build
 (Installed-Build-Depends), those fetched for a link and unpacked beside
 them (Fetched-Build-Depends, Checksums-Fetched-Sha256), and the values
 of the build's environment (Environment).  Read here with python3-debian,
-the one reader of it that the tooling has.
+the one reader of it that the tooling has.  Run as a program,
+"record.py sums RECORD" prints its Checksums-Sha256 as sha256sum --check
+reads them.
 """
+
+import sys
 
 class RecordError(Exception):
     """A record that cannot be read as the release's."""
@@ -156,3 +160,10 @@ def write(out, version, architectures, build_architecture, digests, installed, f
     lines += [f" {name}={_quote(value)}" for name, value in environment]
     with open(out, "w", encoding="utf-8") as file:
         file.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    if sys.argv[1:2] != ["sums"] or len(sys.argv) != 3:
+        sys.exit("usage: record.py sums RECORD")
+    for name, digest in Record.parse(sys.argv[2]).checksums().items():
+        print(f"{digest}  {name}")
