@@ -110,6 +110,9 @@ no_note() { "$(tool "$preset" objcopy)" --remove-section .note.package "$1/bigli
 # A program that is not the one built: no build ID, or a byte more.
 no_build_id() { "$(tool "$preset" objcopy)" --remove-section .note.gnu.build-id "$1/biglietti"; }
 byte_more() { printf x >>"$1/biglietti.exe"; }
+# One message of the program patched, its build ID kept, and its answer
+# to 10 3 with it.
+patched() { sed -i 's/Errore: /Errorz: /' "$1/biglietti"; }
 # The note of another version, of the same size.
 another_note() {
     "$(tool "$preset" objcopy)" --dump-section .note.package="$work/note" "$1/biglietti"
@@ -327,21 +330,21 @@ also() {
 also "$static-x86_64.tar.gz" needs_libraries dynamic_section package_note not_built
 differs=(--also "biglietti-$version.cdx.json sums_not_bill")
 drill "$static-x86_64.tar.gz: a program interpreter: it is not static" "${keys[@]}" in_static x86_64 dynamic
-drill "$static-aarch64.tar.gz: a stack that can run code" in_static aarch64 execstack
-drill "$static-arm.tar.gz: no RELRO segment" in_static arm norelro
+drill "$static-aarch64.tar.gz: a stack that can run code" --also "$static-aarch64.tar.gz not_built" in_static aarch64 execstack
+drill "$static-arm.tar.gz: no RELRO segment" --also "$static-arm.tar.gz not_built" in_static arm norelro
 also "$static-x86_64.tar.gz" no_relro
-drill "$static-x86_64.tar.gz: its package note: the program's note is {}," "${keys[@]}" in_static x86_64 no_note
+drill "$static-x86_64.tar.gz: its package note: the program's note is {}," "${keys[@]}" --also "$static-x86_64.tar.gz not_built" in_static x86_64 no_note
 also "${deb}_amd64.deb" no_answer "lintian hardening-no-pie" "hardening_check Position-Independent-Executable"
-drill "${deb}_amd64.deb: its program is not PIE" "${keys[@]}" in_deb amd64 exec_type
+drill "${deb}_amd64.deb: its program is not PIE" "${keys[@]}" --also "${deb}_amd64.deb not_built" in_deb amd64 exec_type
 also "${deb}_arm64.deb" no_answer "lintian hardening-no-bindnow" "hardening_check Immediate-binding"
-drill "${deb}_arm64.deb: no BIND_NOW: RELRO is only partial" "${keys[@]}" in_deb arm64 lazy
-drill "${deb}_armhf.deb: a stack that can run code" in_deb armhf execstack
+drill "${deb}_arm64.deb: no BIND_NOW: RELRO is only partial" "${keys[@]}" --also "${deb}_arm64.deb not_built" in_deb arm64 lazy
+drill "${deb}_armhf.deb: a stack that can run code" --also "${deb}_armhf.deb not_built" in_deb armhf execstack
 also "${deb}_amd64.deb" no_answer "hardening_check Stack-protected"
-drill "${deb}_amd64.deb: no stack protector" "${keys[@]}" in_deb amd64 unprotected
+drill "${deb}_amd64.deb: no stack protector" "${keys[@]}" --also "${deb}_amd64.deb not_built" in_deb amd64 unprotected
 also "${deb}_arm64.deb" no_answer
-drill "${deb}_arm64.deb: not fortified" "${keys[@]}" in_deb arm64 unchecked
+drill "${deb}_arm64.deb: not fortified" "${keys[@]}" --also "${deb}_arm64.deb not_built" in_deb arm64 unchecked
 also "${deb}_armhf.deb" no_relro "lintian hardening-no-relro" "hardening_check Read-only-relocations"
-drill "${deb}_armhf.deb: its package note: the program's note is {}," "${keys[@]}" in_deb armhf no_note
+drill "${deb}_armhf.deb: its package note: the program's note is {}," "${keys[@]}" --also "${deb}_armhf.deb not_built" in_deb armhf no_note
 drill "$static-x86_64.tar.gz: no stack protector" \
     object release --redefine-sym __stack_chk_fail=__stack_chk_faiX
 drill "$static-arm.tar.gz: not fortified" not_fortified_object arm
@@ -358,7 +361,7 @@ drill "${deb}_arm64.deb: compiled without -mbranch-protection=standard" \
 drill "$static-x86_64.tar.gz: it holds" in_static x86_64 extra
 also "$static-aarch64.tar.gz" not_made
 drill "$static-aarch64.tar.gz: its program does not answer 10 3" "${keys[@]}" in_static aarch64 mute
-drill "$static-arm.tar.gz: its program does not answer 10 3 under qemu-arm -cpu arm926" in_static arm needs_armv6
+drill "$static-arm.tar.gz: its program does not answer 10 3 under qemu-arm -cpu arm926" --also "$static-arm.tar.gz not_built" in_static arm needs_armv6
 drill "$static-arm.tar.gz: man ./biglietti.1 does not read its manual" \
     --also "$static-arm.tar.gz manual_other" in_static arm no_manual
 drill "$static-arm.tar.gz: its biglietti.1 is not build/arm/biglietti.1, the manual that the tree makes" \
@@ -417,13 +420,15 @@ drill "biglietti-$version.buildinfo: it qualifies a package of the build's own a
     record "s/^ cmake (/ cmake:$(dpkg --print-architecture) (/"
 drill "${deb}_arm64.deb: not among the files in" "${differs[@]}" --also "biglietti-$version.buildinfo record_sums" \
     gone "${deb}_arm64.deb"
-drill "$static-aarch64.tar.gz: no GNU_STACK segment, so the stack may run code" in_static aarch64 nostack
+drill "$static-aarch64.tar.gz: no GNU_STACK segment, so the stack may run code" --also "$static-aarch64.tar.gz not_built" in_static aarch64 nostack
 also "$static-x86_64.tar.gz" no_relro
 drill "$static-x86_64.tar.gz: its program, of build ID none, is not" "${keys[@]}" in_static x86_64 no_build_id
 also "${deb}_arm64.deb" no_relro "lintian hardening-no-relro" "hardening_check Read-only-relocations"
 drill "${deb}_arm64.deb: its program, of build ID none, is not" "${keys[@]}" in_deb arm64 no_build_id
 drill "biglietti-$version-win64.zip: its biglietti.exe is not" in_zip byte_more
-drill "$static-arm.tar.gz: its package note: the program's note is" in_static arm another_note
+drill "$static-x86_64.tar.gz: its program, of build ID" in_static x86_64 patched
+drill "${deb}_amd64.deb: its program, of build ID" in_deb amd64 patched
+drill "$static-arm.tar.gz: its package note: the program's note is" --also "$static-arm.tar.gz not_built" in_static arm another_note
 drill "${deb}_armhf.deb: its preinst does not name" --also "${deb}_armhf.deb preinst_other" in_deb armhf names_another
 drill "biglietti-$version-win64.zip: LEGGIMI.txt is not UTF-8" in_zip not_utf8
 drill "$static-x86_64.tar.gz: the bill alone names libstdc++-12-dev" --also "$static-x86_64.tar.gz purl_upstream" \
@@ -443,7 +448,7 @@ for file in "$static"-{x86_64,aarch64}.tar.gz "${deb}"_{amd64,arm64,armhf}.deb "
 done
 drill_unsealed "$static-arm.tar.gz: the bill does not give its program's SHA-256" "${keys[@]}" bill program
 also "${deb}_amd64.deb" no_answer not_pie "lintian hardening-no-pie"
-drill "${deb}_amd64.deb: hardening-check says: Position Independent Executable: no" "${keys[@]}" in_deb amd64 exec_type
+drill "${deb}_amd64.deb: hardening-check says: Position Independent Executable: no" "${keys[@]}" --also "${deb}_amd64.deb not_built" in_deb amd64 exec_type
 drill_unsealed "SHA256SUMS: not the files' checksums" "${differs[@]}" sums
 drill_unsealed "biglietti-$version.cdx.json: its files and checksums are not those of SHA256SUMS" bill checksum
 drill "biglietti-$version.cdx.json: its source packages are not those that the NOTICEs name" "${differs[@]}" \

@@ -78,7 +78,7 @@ MESSAGES = {
     "package_note": "its package note: the program's note is {read}, not {expected}",
     "exe_not_built": "its biglietti.exe is not {linked}.exe, stripped, whose objects were checked",
     "not_built": ("its program, of build ID {ours}, is not {linked}, of build ID {theirs}, "
-                  "whose objects were checked"),
+                  "stripped as its install strips it, whose objects were checked"),
     "bill_program": "the bill does not give its program's SHA-256",
     # What a program holds, against the bill.
     "held": "the bill alone names {only_bill}; {what} alone, {only_named}",

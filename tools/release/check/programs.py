@@ -12,9 +12,9 @@ _FORTIFY_SOURCE are read from the shared C library's symbols for a
 .deb's program, from the object file for the programs published
 stripped; the one call that fortify checks is fail()'s snprintf, built
 as __snprintf_chk.  MinGW-w64's headers fortify nothing.  Each published
-program must be the one that those objects were linked into: by its
-build ID, or for biglietti.exe, which has none, by its bytes once
-stripped as CPack strips them.
+program must be the one that those objects were linked into, byte for
+byte, once stripped as its install strips it: a patch that keeps its
+build ID is found too.
 """
 
 import hashlib
@@ -141,20 +141,26 @@ def sha256(path):
 
 def built(file, release, preset, program):
     """program, unpacked from file, is the one of build/PRESET/ whose
-    object file and compile line the other checks read; and the bill
-    gives its SHA-256."""
+    object file and compile line the other checks read, byte for byte,
+    once stripped as its install strips it: strip, and for a .deb's the
+    compiler's notes in .comment taken out too; and the bill gives its
+    SHA-256."""
     linked_from = f"build/{preset}/biglietti"
     made = os.path.join(release.tree, linked_from)
+    build = release.build(preset)
+    stripped = os.path.join(release.scratch, f"{preset}.stripped")
     if file.endswith(".zip"):
-        stripped = os.path.join(release.scratch, "stripped.exe")
         # strip stamps a PE file with SOURCE_DATE_EPOCH, as CPack's did.
-        run([release.build(preset).cached("CMAKE_STRIP"), "-o", stripped, made + ".exe"],
+        run([build.cached("CMAKE_STRIP"), "-o", stripped, made + ".exe"],
             env=dict(os.environ, SOURCE_DATE_EPOCH=release.epoch))
         if sha256(stripped) != sha256(program):
             yield finding(file, "exe_not_built", linked=linked_from)
     else:
-        ours, theirs = build_id(program), build_id(made)
-        if not ours or ours != theirs:
-            yield finding(file, "not_built", ours=ours or "none", linked=linked_from, theirs=theirs or "none")
+        run([build.cached("CMAKE_STRIP"), "-o", stripped, made])
+        if file.endswith(".deb"):
+            run([build.cached("CMAKE_OBJCOPY"), "--remove-section=.comment", stripped])
+        if sha256(stripped) != sha256(program):
+            yield finding(file, "not_built", ours=build_id(program) or "none", linked=linked_from,
+                          theirs=build_id(made) or "none")
     if release.bill.programs.get(os.path.basename(file)) != sha256(program):
         yield finding(file, "bill_program")
