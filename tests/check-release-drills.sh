@@ -211,11 +211,15 @@ sums() { sed -i '1s/^[0-9a-e]/f/;t;1s/^f/0/' "$work/files/SHA256SUMS"; }
 sums_less() { sed -i "/  biglietti-$version.cdx.json\$/d" "$work/files/SHA256SUMS"; }
 bill() { python3 "$tree/tests/faults.py" bill "$1" "$work/files/biglietti-$version.cdx.json"; }
 
-# The tree a git checkout of its own files, and the source tarball not
-# its commit's: a file changed, one taken out, one more, one's mode.
+# The source tarball not the tree's: a file changed, one taken out, one
+# more, one's mode; or not the commit's, the tree made a git checkout of
+# its own files.
 tarball_not_commit() {
     (cd "$work/tree" && git init -q && git add -A &&
         git -c user.name=drill -c user.email=drill@example.org commit -qm "the tree")
+    tarball_not_tree
+}
+tarball_not_tree() {
     local top=$work/tarball/biglietti-$version
     mkdir "$work/tarball"
     tar -xzf "$work/files/biglietti-$version.tar.gz" -C "$work/tarball"
@@ -383,6 +387,11 @@ drill "biglietti-$version.cdx.json: it gives the program in $static-arm.tar.gz t
 drill "biglietti-$version.cdx.json: it gives libc6-dev the version 2.36-9+deb12u" bill purl_version
 also "biglietti-$version.tar.gz" tarball_lacks tarball_beyond tarball_mode
 drill "biglietti-$version.tar.gz: its src/biglietti.cpp is not the commit's" "${keys[@]}" tarball_not_commit
+drill "biglietti-$version.tar.gz: its src/biglietti.cpp is not the tree's" "${keys[@]}" tarball_not_tree
+# The record without the packages of the binutils and the emulator that
+# the build ran.
+drill "biglietti-$version.buildinfo: it does not name qemu-user, which the build ran" \
+    --also "biglietti-$version.buildinfo untraced" record '/^ qemu-user (= /d; /^ binutils-mingw-w64-x86-64 (= /d'
 # With no build here, the files are built again first: a rebuild that
 # fails is a finding, never a pass.
 drill "not checked whole (above); what was built again is kept in" unrebuilt

@@ -1,8 +1,8 @@
 """The build record: every field of a Debian .buildinfo; the built files'
 checksums; its architectures; the packages of the tools that the build
-plainly ran, cmake and each preset's compiler, which a record made
-untraced names none of; the .debs fetched for the links; the time and
-the .debs' maintainer that the build ran with."""
+plainly ran (cmake, and each preset's compiler, binutils and emulator),
+which a record made untraced names none of; the .debs fetched for the
+links; the time and the .debs' maintainer that the build ran with."""
 
 import hashlib
 import os
@@ -26,10 +26,15 @@ def digest(path, algorithm):
 
 def owner(path):
     """The Debian package whose file is at path, as dpkg-query knows it:
-    by the path that its package gives it, which may be the one before
-    /usr was merged."""
+    the package that diverted another's file to put its own there, else
+    the one that gives it that path, which may be the one before /usr was
+    merged."""
     for known in (path, path.removeprefix("/usr")):
         said = run(["dpkg-query", "--search", known], statuses=(0, 1)).stdout.splitlines()
+        diverted = [line.split()[2] for line in said if line.startswith("diversion by ")
+                    and line.endswith(f" from: {known}")]
+        if diverted:
+            return diverted[0]
         owners = [line.rpartition(": ")[0] for line in said if not line.startswith("diversion ")
                   and line.rpartition(": ")[2] == known]
         if owners:
@@ -38,10 +43,17 @@ def owner(path):
 
 
 def ran(release):
-    """The packages of cmake and of each preset's compiler."""
-    paths = {os.path.realpath(shutil.which("cmake") or "cmake")}
-    paths.update(os.path.realpath(release.build(target.preset).compiler()) for target in release.targets)
-    return sorted({owner(path) or path for path in paths})
+    """The packages of the tools that the build plainly ran: cmake, and
+    for each preset its compiler, the strip and objcopy that its install
+    ran, and the emulator that its tests ran the program under."""
+    paths = {shutil.which("cmake") or "cmake"}
+    for target in release.targets:
+        build = release.build(target.preset)
+        paths.update([build.compiler(), build.cached("CMAKE_STRIP"), build.cached("CMAKE_OBJCOPY")])
+        launcher = build.cached("BIGLIETTI_TEST_LAUNCHER").split(";")[0]
+        if launcher:
+            paths.add(launcher)
+    return sorted({owner(os.path.realpath(path)) or path for path in paths if path})
 
 
 def checked(release):

@@ -107,13 +107,14 @@ def main(args):
 
 def rebuilt_and_checked(tree, folder, with_sources, records):
     """From the published files alone, with no build of them here: in a
-    git checkout, the tarball is first held to its commit; then the files
+    git checkout, the tarball is first held to its commit, elsewhere to
+    the tree; then the files
     are built again from FOLDER's tarball, in a folder of the check's own,
     and must be the same, byte for byte; then the check runs in the tree
     that built them again, as in the one that built them first."""
     with tempfile.TemporaryDirectory() as scratch, open(records or os.devnull, "w", encoding="utf-8") as written:
         verdict = Verdict(folder, written if records else None)
-        tarball_against_commit(Release(tree, folder, scratch), verdict)
+        tarball_against_tree(Release(tree, folder, scratch), verdict)
         work = tempfile.mkdtemp()
         print(f"No build of the files here: built again from {folder}'s tarball, in {work}/, first", flush=True)
         options = [] if with_sources else ["--without-sources"]
@@ -126,19 +127,23 @@ def rebuilt_and_checked(tree, folder, with_sources, records):
         return 1 if verdict.failed else 0
 
 
-def tarball_against_commit(release, verdict):
-    """The source tarball held to the commit of the checkout that checks
-    it, where the tree is one."""
-    if tarball_check.commit_files(release.tree) is None:
+def tarball_against_tree(release, verdict):
+    """The source tarball held to the tree that checks it: its commit, in
+    a checkout."""
+    tarball = release.path(f"biglietti-{release.version}.tar.gz")
+    try:
+        source, origin = tarball_check.source_files(release.tree)
+    except Exception as error:  # pylint: disable=broad-except
+        verdict.run(tarball, "the source tarball", [finding(tarball, "not_made", check="the source tarball",
+                                                            error=error)], None)
         return
-    verdict.run(release.path(f"biglietti-{release.version}.tar.gz"), "the source tarball",
-                tarball_check.against_commit(release),
-                f"biglietti-{release.version}.tar.gz: the commit's files, each as the commit has it, and no more")
+    verdict.run(tarball, "the source tarball", tarball_check.against_source(release, source, origin),
+                f"biglietti-{release.version}.tar.gz: {origin}'s files, each as {origin} has it, and no more")
 
 
 def check(release, with_sources, verdict):
     version = release.version
-    tarball_against_commit(release, verdict)
+    tarball_against_tree(release, verdict)
     verdict.run("the papers", "the papers", papers.versions(release),
                 f"the papers name no package of another version than {version}")
     record = release.path(f"biglietti-{version}.buildinfo")

@@ -11,11 +11,12 @@ MESSAGES = {
     # The files built again from their tarball, where no build of them is
     # here, are not the files (tools/rebuild says which, and how).
     "not_rebuilt": "not checked whole (above); what was built again is kept in {work}/",
-    # The source tarball, against the commit of a checkout that checks it.
-    "tarball_lacks": "it lacks {path}, which the commit holds",
-    "tarball_beyond": "it holds {path}, which the commit does not",
-    "tarball_bytes": "its {path} is not the commit's",
-    "tarball_mode": "its {path} is of mode {found}, where the commit's is of {mode}",
+    # The source tarball, against the tree that checks it: its commit, in
+    # a checkout.
+    "tarball_lacks": "it lacks {path}, which {origin} holds",
+    "tarball_beyond": "it holds {path}, which {origin} does not",
+    "tarball_bytes": "its {path} is not {origin}'s",
+    "tarball_mode": "its {path} is of mode {found}, where {origin}'s is of {mode}",
     # The papers.
     "other_version": "it names {name}, but the version is {version}",
     # The build record.

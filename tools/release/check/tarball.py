@@ -1,11 +1,13 @@
-"""The source tarball against the commit of the tree that checks it: in a
-git checkout, the tarball must be the commit's tree, each file with the
-commit's bytes and mode, and nothing beyond it (the build makes no file
-into the tarball).  Elsewhere, in the tarball's own copy, there is no
-commit to hold it to, and nothing is read."""
+"""The source tarball against the tree that checks it: the tarball must
+be the tree's files, each with its bytes and mode, and nothing beyond
+them (the build makes no file into the tarball).  In a git checkout the
+files are its commit's, as git holds them; elsewhere, in the tarball's
+own copy or the tree that built the files, they are the tree's, but for
+its build/."""
 
 import os
 import shutil
+import stat
 import tarfile
 
 from release.check.helpers import output, run
@@ -31,6 +33,30 @@ def commit_files(tree):
     return files
 
 
+def tree_files(tree):
+    """The files of tree but for build/, path to (mode, bytes), as git
+    would hold them."""
+    files = {}
+    for folder, folders, names in os.walk(tree):
+        if folder == tree:
+            folders[:] = [name for name in folders if name != "build"]
+        for name in names:
+            path = os.path.join(folder, name)
+            mode = os.lstat(path).st_mode
+            if stat.S_ISLNK(mode):
+                files[os.path.relpath(path, tree)] = ("120000", os.readlink(path).encode())
+            elif stat.S_ISREG(mode):
+                with open(path, "rb") as file:
+                    files[os.path.relpath(path, tree)] = ("100755" if mode & 0o100 else "100644", file.read())
+    return files
+
+
+def source_files(tree):
+    """The files that the tarball must hold, and whose they are."""
+    commit = commit_files(tree)
+    return (commit, "the commit") if commit is not None else (tree_files(tree), "the tree")
+
+
 def tarball_files(path, prefix):
     """The tarball's members below prefix, path to (mode, bytes), as git
     would hold them."""
@@ -48,18 +74,16 @@ def tarball_files(path, prefix):
     return files
 
 
-def against_commit(release):
-    commit = commit_files(release.tree)
-    if commit is None:
-        return
+def against_source(release, source, origin):
     file = release.path(f"biglietti-{release.version}.tar.gz")
     held = tarball_files(file, f"biglietti-{release.version}/")
-    for path in sorted(set(commit) | set(held)):
+    for path in sorted(set(source) | set(held)):
         if path not in held:
-            yield finding(file, "tarball_lacks", path=path)
-        elif path not in commit:
-            yield finding(file, "tarball_beyond", path=path)
-        elif held[path][1] != commit[path][1]:
-            yield finding(file, "tarball_bytes", path=path)
-        elif held[path][0] != commit[path][0]:
-            yield finding(file, "tarball_mode", path=path, found=held[path][0], mode=commit[path][0])
+            yield finding(file, "tarball_lacks", path=path, origin=origin)
+        elif path not in source:
+            yield finding(file, "tarball_beyond", path=path, origin=origin)
+        elif held[path][1] != source[path][1]:
+            yield finding(file, "tarball_bytes", path=path, origin=origin)
+        elif held[path][0] != source[path][0]:
+            yield finding(file, "tarball_mode", path=path, found=held[path][0], mode=source[path][0],
+                          origin=origin)
