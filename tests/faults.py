@@ -168,6 +168,7 @@ def linked(package, out):
 
 FAULTS = {"elf": elf, "armv6": armv6, "bill": bill, "owned": owned, "linked": linked}
 
-if len(sys.argv) < 2 or sys.argv[1] not in FAULTS:
-    sys.exit(__doc__)
-FAULTS[sys.argv[1]](*sys.argv[2:])
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or sys.argv[1] not in FAULTS:
+        sys.exit(__doc__)
+    FAULTS[sys.argv[1]](*sys.argv[2:])

@@ -30,7 +30,7 @@ record=$packages/biglietti-$version.buildinfo
 tree=build/source/biglietti-$version
 
 say "Every check of check-release fails on a published file, a paper or a record that lacks what it checks"
-"$tree/tests/check-release-drills.sh" "${sources[@]}" "$packages"
+"$tree/tests/check-release-drills.py" "${sources[@]}" "$packages"
 
 say "The bill of materials validated strictly by the CycloneDX library; with a field made wrong, refused"
 tools/cyclonedx/validate "$bom"

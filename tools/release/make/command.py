@@ -58,7 +58,7 @@ def say(*words):
     print(*words, flush=True)
 
 
-def lock(build):
+def lock(build, env):
     """One run at a time in a tree: a lock on build/ for the run, which no
     process that the run starts inherits, so that none left behind (a Wine
     server) holds it after.  A second run is refused before it touches
@@ -74,7 +74,8 @@ def lock(build):
                 fields = line.split()
                 if len(fields) > 5 and fields[1] == "FLOCK" and fields[5].endswith(inode):
                     holder = fields[4]
-        shown = subprocess.run(["ps", "-o", "pid=,etime=,args=", "-p", holder], capture_output=True, text=True)
+        shown = subprocess.run(["ps", "-o", "pid=,etime=,args=", "-p", holder], capture_output=True, text=True,
+                               env=env)
         named = shown.stdout.strip() if shown.returncode == 0 else f"process {holder}"
         print(f"tools/packages: another run is under way in this tree: {named} (process, time it has run, "
               "command)", file=sys.stderr)
@@ -571,7 +572,7 @@ def main(args, program="tools/packages"):
             return 1
     build = os.path.join(TREE, "build")
     os.makedirs(build, exist_ok=True)
-    held = lock(build)
+    held = lock(build, env)
     options = Options(args, program)
     scratch = tempfile.mkdtemp()
     # Every tool of the run keeps its temporary files in the run's own
@@ -596,5 +597,5 @@ def main(args, program="tools/packages"):
         # A test run that failed may leave a wine server up: stopped, and
         # named on standard error, whatever the run's status, which stays
         # its own (.ci/run fails a passing run that needed it).
-        subprocess.run([os.path.join(TREE, "tools", "stop-wine"), TREE], check=False)
+        subprocess.run([os.path.join(TREE, "tools", "stop-wine"), TREE], env=env, check=False)
         os.close(held)
