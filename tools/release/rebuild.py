@@ -241,7 +241,6 @@ def main(args):
         if differ:
             print(f"FAIL: {len(differ)} of the files are not those built again: {', '.join(differ)}")
             return 1
-        print(f"ok: every file of {folder} but the record is built again the same, byte for byte")
         own = f"biglietti-{record.version}.buildinfo"
         unnamed = untraced(record, Record.read(os.path.join(tree, "build", "packages", own)))
         if unnamed:
@@ -249,6 +248,7 @@ def main(args):
                   "was it made untraced?")
             return 1
         print(f"ok: {own} names every package that the build made again opened or ran")
+        print(f"ok: every file of {folder} but the record is built again the same, byte for byte")
         if check:
             command = [os.path.join(tree, "tools", "check-release"), *check_options, os.path.abspath(folder)]
             print("checking: " + " ".join(command), flush=True)
