@@ -11,7 +11,7 @@ cmake_policy(VERSION 3.25)
 # that those name.  A file that no package holds fails the build, as its
 # licence cannot be told.  Files under BUILD_DIR, the program's own, are
 # left out; the map's relative paths are taken from there.  PACKAGES
-# gives the same packages to packaging/bom, as JSON.  OUT.d lists what
+# gives the same packages to tools/release/make/bill.py, as JSON.  OUT.d lists what
 # the notice is made from, for the build to make it again.
 #
 # glibc is LGPL: the notice names the source package of the glibc linked

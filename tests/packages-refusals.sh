@@ -107,7 +107,7 @@ sed -i "s/^## \[$older\] - [0-9-]*\$/## [$older] - 2026-02-30/" build/refused/CH
 commit "an older entry dated 2026-02-30"
 refused clone "CHANGELOG.md: the entry of $older is dated 2026-02-30, which is not a day of the calendar"
 
-# A program that holds an older package than apt gives: packaging/outdated
+# A program that holds an older package than apt gives: tools/release/make/outdated.py
 # names it, the CVEs between and what to run, for each way that a
 # package comes: installed, fetched for the link, a cross toolchain's
 # copy; and one that apt gives no version of.  A row: the package in
@@ -121,7 +121,7 @@ for row in '{"name": "libc6-dev", "architecture": "'"$host"'"}|holds libc6-dev:'
     '{"name": "biglietti-no-such-library", "architecture": "'"$host"'"}|apt gives no biglietti-no-such-library:'"$host"', so whether a fix is out cannot be told|add the apt source'; do
     IFS='|' read -r package words after <<<"$row"
     python3 tests/faults.py linked "$package" build/refused-linked.json
-    fails build/refused.log "$words" packaging/outdated program=build/refused-linked.json
+    fails build/refused.log "$words" tools/release/make/outdated.py program=build/refused-linked.json
     grep -q "$after" build/refused.log
 done
 # The release whose armel program is linked, as it once was, with the

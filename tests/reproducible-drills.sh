@@ -15,7 +15,7 @@ version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
 clone=build/unreproducible
 rm -rf "$clone"
 git clone --quiet . "$clone"
-sed -i 's|"timestamp": timestamp.strftime("%Y-%m-%dT%H:%M:%SZ"),|"timestamp": os.getcwd(),|' "$clone/packaging/bom"
+sed -i 's|"timestamp": timestamp.strftime("%Y-%m-%dT%H:%M:%SZ"),|"timestamp": os.getcwd(),|' "$clone/tools/release/make/bill.py"
 sed -i 's/^    "FAKETIME", "FAKETIME_SHARED",/    "FAKETIME_SHARED",/' "$clone/tools/release/make/environment.py"
 # shellcheck disable=SC2016 # the script's own words
 sed -i 's/ >"$log" 2>&1 || status=$?$/ >"$log" 2>\&1 || true/' "$clone/tools/reproducible"

@@ -20,9 +20,9 @@ import os
 import re
 import sys
 
-# The program's own SHA-256 inside its archive, as packaging/bom reads it.
+# The program's own SHA-256 inside its archive, as tools/release/make/bill.py reads it.
 bom = importlib.machinery.SourceFileLoader(
-    "bom", os.path.join(os.path.dirname(__file__), "..", "packaging", "bom")).load_module()
+    "bom", os.path.join(os.path.dirname(__file__), "..", "tools", "release", "make", "bill.py")).load_module()
 
 as_they_are = sys.argv[1] == "--as-they-are"
 folder = sys.argv[-1]

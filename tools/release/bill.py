@@ -1,6 +1,6 @@
 """The bill of materials, biglietti-<version>.cdx.json (CycloneDX 1.5
 JSON), read here: what it says of each published file, the program in
-each, and the packages that each program holds.  packaging/bom writes it.
+each, and the packages that each program holds.  tools/release/make/bill.py writes it.
 """
 
 import collections

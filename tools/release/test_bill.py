@@ -1,4 +1,4 @@
-"""Tests of bill.py, on a bill shaped as packaging/bom writes it."""
+"""Tests of bill.py, on a bill shaped as tools/release/make/bill.py writes it."""
 
 import json
 import os

@@ -25,8 +25,8 @@ source packages of the C library that the static programs' NOTICE names.
 4. It configures every preset, fetches the C library's sources
    (packaging/fetch-sources), builds every preset, refuses, but with
    --build-only, a program that holds a Debian package that apt gives a
-   newer version of (packaging/outdated), tests and packs each preset,
-   and writes the bill (packaging/bom).  strace traces every step for
+   newer version of (make/outdated.py), tests and packs each preset,
+   and writes the bill (make/bill.py).  strace traces every step for
    the record (make/record.py), written last, the tests and the
    sources' fetch and check included (the bill names what they fetched),
    but check-release, which reads the record once it is written.

@@ -399,15 +399,16 @@ class Run:
         if self.options.build_only:
             return
         self.step("whether apt gives a newer version of a package that a program holds")
-        said = self.command(["packaging/outdated", *held], check=False, stdout=subprocess.PIPE, text=True)
+        said = self.command(["tools/release/make/outdated.py", *held], check=False, stdout=subprocess.PIPE, text=True)
         if said.returncode == 1:
             raise Refused("outdated", outdated=said.stdout.rstrip("\n"))
         if said.returncode != 0:
-            raise Failed("FAIL: packaging/outdated could not tell whether the programs hold the newest packages")
+            raise Failed("FAIL: tools/release/make/outdated.py could not tell whether the programs hold the newest "
+                         "packages")
         self.took()
 
     def digests(self, *files):
-        self.command(["packaging/digests", self.digest_list, *files])
+        self.command(["tools/release/make/digests.py", self.digest_list, *files])
 
     def bill_and_record(self, built, checked, wanted):
         """Each file hashed once, into the digests, which the bill, the
@@ -418,9 +419,9 @@ class Run:
         self.step(f"the bill of materials, biglietti-{self.version}.cdx.json, and the build record, "
                   f"biglietti-{self.version}.buildinfo")
         self.digests(*sorted(glob.glob(os.path.join(glob.escape(self.stage), "*"))))
-        if self.traced(["packaging/bom", f"--digests={self.digest_list}", bill, self.version, self.stage,
+        if self.traced(["tools/release/make/bill.py", f"--digests={self.digest_list}", bill, self.version, self.stage,
                         *checked, "--", *wanted]) != 0:
-            raise Failed("FAIL: packaging/bom could not write the bill of materials")
+            raise Failed("FAIL: tools/release/make/bill.py could not write the bill of materials")
         self.digests(bill)
         built.append(bill)
         # And the packages fetched for the links, in each preset's folder of them.

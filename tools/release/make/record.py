@@ -2,7 +2,7 @@
 
 Writes OUT, the build record of the release's files (record.py), for
 whoever builds them again (tools/rebuild): the checksums of each FILE
-built, as LIST gives them (packaging/digests, where the files are hashed
+built, as LIST gives them (digests.py, where the files are hashed
 once); Installed-Build-Depends, each Debian package whose files the
 build opened or ran, as the strace logs in TRACES show them, with the
 essential packages, build-essential and all their dependencies; the

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""usage: packaging/outdated FILE=LINKED...
+"""usage: outdated.py FILE=LINKED...
 
 Prints each Debian package whose code a static program holds, as
 LINKED (the linked.json beside the program in FILE) names it, that is

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""usage: packaging/bom --digests=LIST OUT VERSION FOLDER PRESET=FILE... -- SOURCE=VERSION...
+"""usage: bill.py --digests=LIST OUT VERSION FOLDER PRESET=FILE... -- SOURCE=VERSION...
 
 Writes OUT, the release's bill of materials in CycloneDX 1.6 JSON, for
 scanners: each published file in FOLDER with its SHA-256, as LIST gives
-it (packaging/digests, where the files are hashed once) (the tarball,
+it (digests.py, where the files are hashed once) (the tarball,
 each FILE that build/PRESET/ made, and the files of each SOURCE=VERSION
 published for the LGPL, where FOLDER holds them; not the build record,
 which names the builder's machine); the program in each FILE, with
@@ -65,17 +65,18 @@ def licences(expression):
 def own_licence():
     """The SPDX identifier of biglietti's own licence, as LICENSE's first
     line names it ("MIT License")."""
-    with open(os.path.join(os.path.dirname(__file__), "..", "LICENSE"), encoding="utf-8") as text:
+    licence = os.path.join(os.path.dirname(__file__), "..", "..", "..", "LICENSE")
+    with open(licence, encoding="utf-8") as text:
         return text.readline().strip().removesuffix(" License")
 
 
-# Each published file's SHA-256, by its name, as packaging/digests gave it.
+# Each published file's SHA-256, by its name, as digests.py gave it.
 DIGESTS = {}
 
 
 def file_component(folder, name, inner=()):
     if not os.path.isfile(os.path.join(folder, name)) or name not in DIGESTS:
-        sys.exit(f"packaging/bom: no digest of {name} in the list of the files in {folder}")
+        sys.exit(f"bill.py: no digest of {name} in the list of the files in {folder}")
     digest = DIGESTS[name]
     component = {"type": "file", "bom-ref": f"file:{name}", "name": name,
                  "hashes": [{"alg": "SHA-256", "content": digest}]}
@@ -88,14 +89,14 @@ def linked_library(package):
     """A Debian package that linked code into a program, from linked.json."""
     source = package["source"]
     if source not in SOURCES:
-        sys.exit(f"packaging/bom: no licence is known here for the source package {source}, "
+        sys.exit(f"bill.py: no licence is known here for the source package {source}, "
                  f"which built {package['name']}: read its copyright file, and add it to SOURCES")
     licence, upstream = SOURCES[source]
     origin = source
     if upstream:
         match = re.search(rf"(?:^|, ){re.escape(upstream)} \(= ([^)]+)\)", package["built_using"])
         if not match:
-            sys.exit(f"packaging/bom: {package['name']} does not say which {upstream} it was "
+            sys.exit(f"bill.py: {package['name']} does not say which {upstream} it was "
                      f"built with: its Built-Using is \"{package['built_using']}\"")
         origin = f"{upstream}@{match[1]}"
     elif package["source_version"] != package["version"]:
@@ -139,7 +140,7 @@ def depended_on(deb):
         # One package, and no alternatives, which a bill cannot say.
         match = re.fullmatch(r"([a-z0-9][a-z0-9.+-]*)(?: \([<>=]+ [^)]+\))?", relation)
         if not match:
-            sys.exit(f"packaging/bom: {deb} depends on \"{relation}\", which is not read here")
+            sys.exit(f"bill.py: {deb} depends on \"{relation}\", which is not read here")
         url = purl(match[1], arch=architecture)
         components.append({"type": "library", "bom-ref": url, "publisher": "Debian",
                            "name": match[1], "scope": "required", "purl": url,

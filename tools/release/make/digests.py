@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""usage: packaging/digests LIST FILE...
+"""usage: digests.py LIST FILE...
 
 The one place where the release's files are hashed: appends to LIST,
 for each FILE, the line "SHA256 SHA1 MD5 SIZE NAME", NAME without its
 folder, each file read once.  SHA256SUMS, the build record's checksums
 and the bill's are written from LIST: tools/packages,
-tools/release/make/record.py and packaging/bom take it.
+record.py and bill.py take it.
 """
 import hashlib
 import os
