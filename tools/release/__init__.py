@@ -11,8 +11,10 @@ one module:
 What makes the release's files:
 - make/: the run of the whole build (tools/packages), in one
   environment (make/environment.py), under one lock, each refusal named
-  (make/refusals.py), each step a method of make/command.py's Run; and
-  the record, from the build's traces (make/record.py);
+  (make/refusals.py), each step a method of make/command.py's Run; the
+  files hashed once (make/digests.py), the bill written (make/bill.py),
+  a program that holds an outdated package refused (make/outdated.py),
+  and the record, from the build's traces (make/record.py);
 - rebuild.py: a release's files built again from its record and
   compared with the published ones (tools/rebuild).
 What checks them:
