@@ -39,6 +39,7 @@ import subprocess
 import sys
 import tarfile
 
+from release import sums
 from release.record import Record, RecordError
 
 
@@ -120,11 +121,8 @@ def build(tree, folder, environment):
 
 def sums_apart_from(path, own):
     """SHA256SUMS's lines but the record's, and the record's digest in it."""
-    with open(path, encoding="utf-8") as file:
-        lines = file.read().splitlines()
-    others = [line for line in lines if not line.endswith(f"  {own}")]
-    mine = [line.split()[0] for line in lines if line.endswith(f"  {own}")]
-    return others, mine
+    rows = sums.read(path)
+    return [row for row in rows if row[0] != own], [digest for name, digest in rows if name == own]
 
 
 def compare(record, built, folder, work):
@@ -159,12 +157,15 @@ def compare(record, built, folder, work):
             # The record, which a rebuild writes of its own machine's
             # packages, is the one line that may differ: FOLDER's must
             # give FOLDER's record.
-            published_others, published_mine = sums_apart_from(published, own)
-            made_others, _ = sums_apart_from(made, own)
-            if published_others != made_others:
-                why.append(f"{folder}'s is not the one built again, but for the record")
-            if published_mine != [sha256(os.path.join(folder, own))]:
-                why.append(f"{folder}'s does not give the SHA-256 of {folder}'s {own}")
+            try:
+                published_others, published_mine = sums_apart_from(published, own)
+                made_others, _ = sums_apart_from(made, own)
+                if published_others != made_others:
+                    why.append(f"{folder}'s is not the one built again, but for the record")
+                if published_mine != [sha256(os.path.join(folder, own))]:
+                    why.append(f"{folder}'s does not give the SHA-256 of {folder}'s {own}")
+            except sums.SumsError as error:
+                why.append(f"it cannot be read: {error}")
         elif made_sum and published_sum and made_sum != published_sum:
             why.append(f"{folder}'s is not the one built again")
         if not why:

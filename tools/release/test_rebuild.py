@@ -60,6 +60,8 @@ class CompareTest(unittest.TestCase):
                 (lambda: put(self.built, "biglietti-1.6.1.tar.gz", "changed"), "biglietti-1.6.1.tar.gz",
                  "built again, it is not the record's"),
                 (lambda: put(self.folder, "SHA256SUMS", "changed"), "SHA256SUMS",
+                 'SHA256SUMS: a line is not "SHA256  NAME"'),
+                (lambda: put(self.folder, "SHA256SUMS", f"{'1' * 64}  biglietti-1.6.1.tar.gz\n"), "SHA256SUMS",
                  "published's is not the one built again, but for the record"),
                 (lambda: put(self.folder, "biglietti-1.6.1.buildinfo", open(
                     os.path.join(self.folder, "biglietti-1.6.1.buildinfo"), encoding="utf-8").read() + "\n"),

@@ -6,14 +6,9 @@ component's version."""
 import os
 import urllib.parse
 
+from release import sums as sums_file
 from release.check.helpers import run
 from release.check.messages import finding
-
-
-def listed(path):
-    """SHA256SUMS' lines, as (name, sha256) pairs."""
-    with open(path, encoding="utf-8") as lines:
-        return [(line.split()[1].lstrip("*"), line.split()[0]) for line in lines if line.strip()]
 
 
 def licence_of(release):
@@ -28,10 +23,10 @@ def checked(release):
     if said.returncode != 0:
         yield finding(sums, "sums_wrong", said=" ".join((said.stdout + said.stderr).split()))
     record, bill = f"biglietti-{release.version}.buildinfo", f"biglietti-{release.version}.cdx.json"
-    if sorted(release.bill.files.items()) != sorted(pair for pair in listed(sums) if pair[0] not in (record, bill)):
+    if sorted(release.bill.files.items()) != sorted(pair for pair in sums_file.read(sums) if pair[0] not in (record, bill)):
         yield finding(release.path(bill), "sums_not_bill")
     # SHA256SUMS lists every file beside it but itself.
-    names = {name for name, _ in listed(sums)}
+    names = {name for name, _ in sums_file.read(sums)}
     present = {name for name in os.listdir(release.folder)
                if name != "SHA256SUMS" and os.path.isfile(release.path(name))}
     if names != present:

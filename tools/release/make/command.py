@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from release import notice, targets
+from release import notice, sums, targets
 from release.build_folder import BuildFolder
 from release.make.environment import RECORDED, environment
 from release.make.refusals import Failed, Refused
@@ -435,9 +435,7 @@ class Run:
         self.digests(record)
         # Every file but itself, in the order of their names, as sha256sum -- * lists them.
         with open(self.digest_list, encoding="utf-8") as listed:
-            rows = [line.split() for line in listed]
-        with open(os.path.join(self.stage, "SHA256SUMS"), "w", encoding="utf-8") as sums:
-            sums.write("".join(f"{row[0]}  {row[4]}\n" for row in sorted(rows, key=lambda row: row[4].encode())))
+            sums.write(os.path.join(self.stage, "SHA256SUMS"), {row[4]: row[0] for row in map(str.split, listed)})
         self.took()
 
     def build(self):
