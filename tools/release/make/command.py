@@ -6,13 +6,12 @@ import hashlib
 import os
 import re
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
 import time
 
-from release import notice, sums, targets
+from release import notice, sums, targets, tree
 from release.build_folder import BuildFolder
 from release.make.environment import RECORDED, environment
 from release.make.refusals import Failed, Refused
@@ -260,23 +259,12 @@ class Run:
 
     # The tarball.
     def commit_files(self, into):
-        """The commit's files, its blobs as git holds them, whatever the
-        working tree holds and with no filter of git's (core.autocrlf) on
-        the way, never .git, written into into; their paths."""
-        listed = self.output(["git", "ls-tree", "-r", "-z", "--full-tree", "HEAD"]).split("\0")
-        entries = [entry.partition("\t") for entry in listed if entry]
-        for meta, _, path in entries:
-            if meta.split()[0] not in ("120000", "100755", "100644"):
-                raise Failed(f"FAIL: the commit holds {path} as a {meta.split()[0]}, which the tarball cannot hold")
-        blobs = "".join(meta.split()[2] + "\n" for meta, _, _ in entries).encode()
-        contents = self.command(["git", "cat-file", "--batch"], input=blobs, stdout=subprocess.PIPE).stdout
-        paths, at = [], 0
-        for meta, _, path in entries:
-            mode = meta.split()[0]
-            header_end = contents.index(b"\n", at)
-            size = int(contents[at:header_end].split()[2])
-            data = contents[header_end + 1:header_end + 1 + size]
-            at = header_end + 2 + size
+        """The commit's files (tree.py), written into into; their paths."""
+        files = tree.commit_files(self.tree, dict(self.env, PWD=self.tree))
+        for path, (mode, data) in files.items():
+            if mode not in ("120000", "100755", "100644"):
+                raise Failed(f"FAIL: the commit holds {path} as a {mode}, which the tarball cannot hold")
+        for path, (mode, data) in files.items():
             target = os.path.join(into, path)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             if mode == "120000":
@@ -285,20 +273,11 @@ class Run:
                 with open(target, "wb") as file:
                     file.write(data)
                 os.chmod(target, int(mode[3:], 8))
-            paths.append(path)
-        return paths
+        return list(files)
 
     def tree_files(self):
-        """An unpacked tarball's files, each a regular file: the tree but for
-        the builds in build/."""
-        paths = []
-        for folder, folders, files in os.walk(self.tree):
-            relative = os.path.relpath(folder, self.tree)
-            if relative == ".":
-                folders[:] = [name for name in folders if name not in ("build", ".git")]
-            paths += [os.path.normpath(os.path.join(relative, name)) for name in files
-                      if stat.S_ISREG(os.lstat(os.path.join(folder, name)).st_mode)]
-        return paths
+        """An unpacked tarball's files (tree.py), each a regular file."""
+        return [path for path, (mode, _) in tree.tree_files(self.tree).items() if mode != "120000"]
 
     def make_tarball(self, checkout):
         files_from, origin = self.tree, "the tree"
