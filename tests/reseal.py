@@ -14,15 +14,16 @@ checksum as it is but those of the bill and the record: the record's of
 the bill, and SHA256SUMS' of both, each where it is listed.
 """
 import hashlib
-import importlib.machinery
 import json
 import os
 import re
 import sys
 
-# The program's own SHA-256 inside its archive, as tools/release/make/bill.py reads it.
-bom = importlib.machinery.SourceFileLoader(
-    "bom", os.path.join(os.path.dirname(__file__), "..", "tools", "release", "make", "bill.py")).load_module()
+sys.dont_write_bytecode = True  # nothing written into the tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from release import sums  # noqa: E402
+# The program's own SHA-256 inside its archive, as the bill reads it.
+from release.make.bill import program_digest  # noqa: E402
 
 as_they_are = sys.argv[1] == "--as-they-are"
 folder = sys.argv[-1]
@@ -46,7 +47,7 @@ def reseal_components(components, archive=None):
         elif component.get("type") == "application" and archive and "hashes" in component:
             inside = component["bom-ref"].removeprefix(archive + "/")
             component["hashes"] = [{"alg": "SHA-256",
-                                    "content": bom.program_digest(os.path.join(folder, archive), inside)}]
+                                    "content": program_digest(os.path.join(folder, archive), inside)}]
         else:
             reseal_components(component.get("components", []), archive)
 
@@ -81,12 +82,7 @@ for record in records:
 
 path = os.path.join(folder, "SHA256SUMS")
 if as_they_are:
-    with open(path, encoding="utf-8") as opened:
-        lines = opened.read().splitlines()
-    sums = "".join(f"{digest(contents(line[66:]))}  {line[66:]}\n" if line[66:] in bills + records
-                   else line + "\n" for line in lines)
+    listed = {name: digest(contents(name)) if name in bills + records else sha256 for name, sha256 in sums.read(path)}
 else:
-    sums = "".join(f"{digest(contents(name))}  {name}\n"
-                   for name in sorted(os.listdir(folder)) if name != "SHA256SUMS")
-with open(path, "w", encoding="utf-8") as opened:
-    opened.write(sums)
+    listed = {name: digest(contents(name)) for name in os.listdir(folder) if name != "SHA256SUMS"}
+sums.write(path, listed)

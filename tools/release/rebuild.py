@@ -32,7 +32,6 @@ say.  FOLDER holds the published files, the record among them.
 """
 
 import glob
-import hashlib
 import os
 import shutil
 import subprocess
@@ -40,19 +39,12 @@ import sys
 import tarfile
 
 from release import sums
+from release.files import digest
 from release.record import Record, RecordError
 
 
 class RebuildError(Exception):
     pass
-
-
-def sha256(path):
-    digest = hashlib.sha256()
-    with open(path, "rb") as file:
-        for block in iter(lambda: file.read(1 << 20), b""):
-            digest.update(block)
-    return digest.hexdigest()
 
 
 def find_record(folder):
@@ -141,8 +133,8 @@ def compare(record, built, folder, work):
     for name in sorted(names):
         made = os.path.join(built, name)
         published = os.path.join(folder, name)
-        made_sum = sha256(made) if os.path.isfile(made) else None
-        published_sum = sha256(published) if os.path.isfile(published) else None
+        made_sum = digest(made) if os.path.isfile(made) else None
+        published_sum = digest(published) if os.path.isfile(published) else None
         why = []
         if made_sum is None:
             why.append("the build does not make it")
@@ -162,7 +154,7 @@ def compare(record, built, folder, work):
                 made_others, _ = sums_apart_from(made, own)
                 if published_others != made_others:
                     why.append(f"{folder}'s is not the one built again, but for the record")
-                if published_mine != [sha256(os.path.join(folder, own))]:
+                if published_mine != [digest(os.path.join(folder, own))]:
                     why.append(f"{folder}'s does not give the SHA-256 of {folder}'s {own}")
             except sums.SumsError as error:
                 why.append(f"it cannot be read: {error}")

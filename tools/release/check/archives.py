@@ -12,11 +12,13 @@ import tarfile
 import tempfile
 import zipfile
 
-from debian import copyright, debfile
+from debian import copyright
 
 from release.check import holds, programs
 from release.check.helpers import HelperError, output, run
 from release.check.messages import finding
+from release.deb import control_members, data_file, field
+from release.files import same_bytes
 
 # Each archive's members, below its folder, and their modes as the
 # install rules make them.
@@ -47,11 +49,6 @@ def members(file, names, listed):
     """The archive's members are those listed."""
     if sorted(names) != sorted(listed):
         yield finding(file, "members", members=" ".join(sorted(names)), listed=" ".join(sorted(listed)))
-
-
-def same_bytes(path, other):
-    with open(path, "rb") as one, open(other, "rb") as two:
-        return one.read() == two.read()
 
 
 def launcher_of(build):
@@ -210,27 +207,25 @@ def controlled(file, release, target, program):
     program, and no other relation; the control archive's members, the
     armhf preinst the one maintainer script; the copyright file's licence
     text LICENSE's; and the bill names what Depends names."""
-    deb = debfile.DebFile(file)
-    control = deb.debcontrol()
-    for field in RELATIONS:
-        if field != "Depends" and field in control:
-            yield finding(file, "other_relation", field=field)
-    computed = shlibdeps(program, target.debian)
-    if control.get("Depends", "") != computed:
-        yield finding(file, "depends", found=control.get("Depends", ""), computed=computed)
+    for relation in RELATIONS:
+        if relation != "Depends" and field(file, relation):
+            yield finding(file, "other_relation", field=relation)
+    depends, computed = field(file, "Depends"), shlibdeps(program, target.debian)
+    if depends != computed:
+        yield finding(file, "depends", found=depends, computed=computed)
     expected = ["control", "md5sums", *(["preinst"] if target.debian == "armhf" else [])]
-    found = sorted(name.removeprefix("./") for name in deb.control.tgz().getnames() if name not in (".", "./"))
+    found = control_members(file)
     if found != expected:
         yield finding(file, "control_members", found=" ".join(found), expected=" ".join(expected))
-    with deb.data.tgz().extractfile("./usr/share/doc/biglietti/copyright") as text:
-        licences = copyright.Copyright(io.StringIO(text.read().decode())).all_license_paragraphs()
+    text = data_file(file, "usr/share/doc/biglietti/copyright").decode()
+    licences = copyright.Copyright(io.StringIO(text)).all_license_paragraphs()
     with open(os.path.join(release.tree, "LICENSE"), encoding="utf-8") as licence:
         granted = licence.read().partition("Permission is hereby granted")
     given = [paragraph.license for paragraph in licences]
     if [license.text + "\n" for license in given] != ["".join(granted[1:])]:
         yield finding(file, "copyright_licence", licence=", ".join(license.synopsis for license in given) or "none")
-    depends = [relation.strip().split()[0] for relation in control.get("Depends", "").split(",") if relation.strip()]
-    yield from holds.held(file, release.bill, [f"{name} - -" for name in depends], "Depends")
+    named = [relation.strip().split()[0] for relation in depends.split(",") if relation.strip()]
+    yield from holds.held(file, release.bill, [f"{name} - -" for name in named], "Depends")
 
 
 def windows(file, release, target, unpacked):

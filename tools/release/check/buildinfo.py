@@ -4,24 +4,18 @@ plainly ran (cmake, and each preset's compiler, binutils and emulator),
 which a record made untraced names none of; the .debs fetched for the
 links; the time and the .debs' maintainer that the build ran with."""
 
-import hashlib
 import os
 import shutil
 import tarfile
 
-from debian import debfile
-
+from release import deb
 from release.check.helpers import output, run
 from release.check.messages import finding
+from release.files import digest
 from release.record import Record
 
 FIELDS = ("Format", "Source", "Binary", "Architecture", "Version", "Checksums-Md5", "Checksums-Sha1",
           "Checksums-Sha256", "Build-Architecture", "Installed-Build-Depends", "Environment")
-
-
-def digest(path, algorithm):
-    with open(path, "rb") as data:
-        return hashlib.new(algorithm, data.read()).hexdigest()
 
 
 def owner(path):
@@ -100,5 +94,5 @@ def checked(release):
     for target in release.targets:
         # A file not there is told by the check of the files.
         if target.debian and os.path.isfile(release.path(target.file)):
-            if debfile.DebFile(release.path(target.file)).debcontrol().get("Maintainer") != maintainer:
+            if deb.field(release.path(target.file), "Maintainer") != maintainer:
                 yield finding(file, "record_maintainer", maintainer=maintainer, deb=target.file)

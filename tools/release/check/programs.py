@@ -17,7 +17,6 @@ byte, once stripped as its install strips it: a patch that keeps its
 build ID is found too.
 """
 
-import hashlib
 import json
 import os
 import re
@@ -25,6 +24,7 @@ import shlex
 
 from release.check.helpers import HelperError, lines, output, run
 from release.check.messages import finding
+from release.files import digest, same_bytes
 
 
 def calls(file, called, windows=False):
@@ -134,11 +134,6 @@ def build_id(program):
     return found[1] if found else ""
 
 
-def sha256(path):
-    with open(path, "rb") as data:
-        return hashlib.sha256(data.read()).hexdigest()
-
-
 def built(file, release, preset, program):
     """program, unpacked from file, is the one of build/PRESET/ whose
     object file and compile line the other checks read, byte for byte,
@@ -153,14 +148,14 @@ def built(file, release, preset, program):
         # strip stamps a PE file with SOURCE_DATE_EPOCH, as CPack's did.
         run([build.cached("CMAKE_STRIP"), "-o", stripped, made + ".exe"],
             env=dict(os.environ, SOURCE_DATE_EPOCH=release.epoch))
-        if sha256(stripped) != sha256(program):
+        if not same_bytes(stripped, program):
             yield finding(file, "exe_not_built", linked=linked_from)
     else:
         run([build.cached("CMAKE_STRIP"), "-o", stripped, made])
         if file.endswith(".deb"):
             run([build.cached("CMAKE_OBJCOPY"), "--remove-section=.comment", stripped])
-        if sha256(stripped) != sha256(program):
+        if not same_bytes(stripped, program):
             yield finding(file, "not_built", ours=build_id(program) or "none", linked=linked_from,
                           theirs=build_id(made) or "none")
-    if release.bill.programs.get(os.path.basename(file)) != sha256(program):
+    if release.bill.programs.get(os.path.basename(file)) != digest(program):
         yield finding(file, "bill_program")

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""usage: bill.py --digests=LIST OUT VERSION FOLDER PRESET=FILE... -- SOURCE=VERSION...
+"""usage: python3 -m release.make.bill --digests=LIST OUT VERSION FOLDER PRESET=FILE... -- SOURCE=VERSION...
 
 Writes OUT, the release's bill of materials in CycloneDX 1.6 JSON, for
 scanners: each published file in FOLDER with its SHA-256, as LIST gives
@@ -16,16 +15,16 @@ would be new at each build.
 """
 import datetime
 import hashlib
-import io
 import json
 import os
 import platform
 import re
-import subprocess
 import sys
 import tarfile
 import urllib.parse
 import zipfile
+
+from release import deb
 
 # The licence of the code that each source package links into the
 # programs, from its Debian copyright file, and, for a package built
@@ -117,30 +116,24 @@ def program_digest(archive, path):
         with zipfile.ZipFile(archive) as opened:
             data = opened.read(path)
     elif archive.endswith(".deb"):
-        tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", archive], capture_output=True,
-                             check=True).stdout
-        with tarfile.open(fileobj=io.BytesIO(tar)) as opened:
-            data = opened.extractfile("./" + path).read()
+        data = deb.data_file(archive, path)
     else:
         with tarfile.open(archive) as opened:
             data = opened.extractfile(path).read()
     return hashlib.sha256(data).hexdigest()
 
 
-def depended_on(deb):
+def depended_on(path):
     """The packages that a .deb depends on, which the system provides:
     each with no version, which is the system's, and its relation as the
     .deb gives it."""
-    def field(name):
-        return subprocess.run(["dpkg-deb", "--field", deb, name], capture_output=True,
-                              text=True, check=True).stdout.strip()
-    architecture = field("Architecture")
+    architecture = deb.field(path, "Architecture")
     components = []
-    for relation in filter(None, (part.strip() for part in field("Depends").split(","))):
+    for relation in filter(None, (part.strip() for part in deb.field(path, "Depends").split(","))):
         # One package, and no alternatives, which a bill cannot say.
         match = re.fullmatch(r"([a-z0-9][a-z0-9.+-]*)(?: \([<>=]+ [^)]+\))?", relation)
         if not match:
-            sys.exit(f"bill.py: {deb} depends on \"{relation}\", which is not read here")
+            sys.exit(f"bill.py: {path} depends on \"{relation}\", which is not read here")
         url = purl(match[1], arch=architecture)
         components.append({"type": "library", "bom-ref": url, "publisher": "Debian",
                            "name": match[1], "scope": "required", "purl": url,

@@ -12,12 +12,16 @@ import tempfile
 import time
 
 from release import notice, sums, targets, tree
+from release.files import same_bytes
 from release.build_folder import BuildFolder
 from release.make.environment import RECORDED, environment
 from release.make.refusals import Failed, Refused
 
 USAGE = "usage: {0} [--build-only [--skip-tests] [--sources-from=FOLDER]] [--without-glibc-source] | --tarball-only"
 TREE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+# How a module of the package runs as a program of its own, from the tree, writing no
+# bytecode there.
+MODULES = {"PYTHONPATH": "tools", "PYTHONDONTWRITEBYTECODE": "1"}
 
 
 class Options:
@@ -398,8 +402,8 @@ class Run:
         self.step(f"the bill of materials, biglietti-{self.version}.cdx.json, and the build record, "
                   f"biglietti-{self.version}.buildinfo")
         self.digests(*sorted(glob.glob(os.path.join(glob.escape(self.stage), "*"))))
-        if self.traced(["tools/release/make/bill.py", f"--digests={self.digest_list}", bill, self.version, self.stage,
-                        *checked, "--", *wanted]) != 0:
+        if self.traced(["python3", "-m", "release.make.bill", f"--digests={self.digest_list}", bill, self.version,
+                        self.stage, *checked, "--", *wanted], extra_env=MODULES) != 0:
             raise Failed("FAIL: tools/release/make/bill.py could not write the bill of materials")
         self.digests(bill)
         built.append(bill)
@@ -410,7 +414,7 @@ class Run:
         record = f"{self.stage}/biglietti-{self.version}.buildinfo"
         self.command(["python3", "-m", "release.make.record", f"--digests={self.digest_list}", *roots, record,
                       self.version, self.traces, *built, "--", *RECORDED],
-                     extra_env={"PYTHONPATH": "tools", "PYTHONDONTWRITEBYTECODE": "1"})
+                     extra_env=MODULES)
         self.digests(record)
         # Every file but itself, in the order of their names, as sha256sum -- * lists them.
         with open(self.digest_list, encoding="utf-8") as listed:
@@ -516,11 +520,6 @@ class Run:
         if os.path.samefile(self.tree, TREE):
             self.placeholder()
             self.closing()
-
-
-def same_bytes(path, other):
-    with open(path, "rb") as one, open(other, "rb") as two:
-        return one.read() == two.read()
 
 
 def same_files(folder, other):
