@@ -17,8 +17,7 @@ rm -rf "$clone"
 git clone --quiet . "$clone"
 sed -i 's|"timestamp": timestamp.strftime("%Y-%m-%dT%H:%M:%SZ"),|"timestamp": os.getcwd(),|' "$clone/tools/release/make/bill.py"
 sed -i 's/^    "FAKETIME", "FAKETIME_SHARED",/    "FAKETIME_SHARED",/' "$clone/tools/release/make/environment.py"
-# shellcheck disable=SC2016 # the script's own words
-sed -i 's/ >"$log" 2>&1 || status=$?$/ >"$log" 2>\&1 || true/' "$clone/tools/reproducible"
+sed -i "s/^    return ran.returncode$/    return 0/" "$clone/tools/release/reproducible.py"
 # Each fault made, or the drill would show nothing.
 test "$(git -C "$clone" diff --numstat | wc -l)" = 3
 git -C "$clone" -c user.name=ci -c user.email=ci@example.org commit --quiet -am "a bill that names its build folder, no FAKETIME for the build, reprotest's status swallowed"
