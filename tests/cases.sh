@@ -80,7 +80,8 @@ if ! prlimit --version >/dev/null 2>&1; then
     skip+=('the rest after a lost answer' 'the last line cut short')
     why+=("no prlimit found (util-linux)" "no prlimit found (util-linux)")
 fi
-if ! python3 -c '' >/dev/null 2>&1; then
+set_nonblocking=$(dirname "$0")/nonblocking.py
+if ! python3 "$set_nonblocking" </dev/null >/dev/null 2>&1; then
     skip+=('*not waited on*')
     why+=("no python3 found, to set a pipe not to wait")
 fi
@@ -460,8 +461,7 @@ nonblocking() {
     mkfifo "$work/pipe"
     exec {pipe}<>"$work/pipe"
     printf '%b' "$2" >&$pipe
-    python3 -c 'import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)' \
-        <&$pipe
+    python3 "$set_nonblocking" <&$pipe
     timeout 60 "${launcher[@]}" "$program" <&$pipe >"$work/out" 2>"$work/err"
     local status=$?
     exec {pipe}>&-

@@ -75,10 +75,10 @@ sums=$PWD/build/hostile/record.sha256
 (cd "build/hostile/biglietti-$version/build/packages" && sha256sum --check "$sums")
 
 if [ ${#from[@]} -gt 0 ]; then
-    say "Rebuilt as PACKAGING.md says, its commands as pasted, untraced, with the release's sources: every file as the record has it, and named a release's"
+    say "Rebuilt as CONTRIBUTING.md says, its commands as pasted, untraced, with the release's sources: every file as the record has it, and named a release's"
     rm -rf build/rebuilt
     cp -a "$packages" build/rebuilt
-    mapfile -t commands < <(paper_commands PACKAGING.md "Building the same files again")
+    mapfile -t commands < <(paper_commands CONTRIBUTING.md "Building a release again")
     test ${#commands[@]} = 3
     (cd build/rebuilt && bash -ec "$(printf '%s\n' "${commands[@]}")") | tee build/rebuilt.log
     grep -q "^A RELEASE: built again with --build-only, with the sources of the C library from $(realpath build/rebuilt)" build/rebuilt.log
