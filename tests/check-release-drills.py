@@ -483,6 +483,14 @@ DRILLS = [
     (f"{ZIP}: LEGGIMI.txt is not UTF-8", [], in_zip(append("LEGGIMI.txt", b"\xff\r\n"))),
     (f"{S86}: the bill alone names libstdc++-12-dev", also(S86, "purl_upstream"),
      in_static("x86_64", edited("NOTICE", "/^- libstdc++-12-dev /d"))),
+    # The other way round: a library linked in that the bill does not name,
+    # and the bill without one that every static program holds.
+    (f"{S86}: the bill alone names nothing; NOTICE alone, libcrypt-dev ", [],
+     in_static("x86_64", edited("NOTICE", "/^- libc6-dev /{N;s/$/\\n- libcrypt-dev 1:4.4.33-2 (libcrypt "
+                                          "development files),\\n  built from the source package libxcrypt "
+                                          "1:4.4.33-2/}"))),
+    (f"{S86}: the bill alone names nothing; NOTICE alone, libstdc++-12-dev ", [f"{S64} held", f"{SARM} held"],
+     bill("without:libstdc%2B%2B-12-dev")),
     (f"{S64}: NOTICE does not hold the text of /usr/share/common-licenses/GPL-3, which it names", [],
      in_static("aarch64", no_texts)),
     # Its reader died unseen, in a process substitution, and said nothing.

@@ -5,14 +5,12 @@
 # tools/packages made them (build/packages-without-sources/ for a run
 # --without-glibc-source, whose files are also drilled as a release's),
 # read again: every check of check-release shown to fail; the bill of
-# materials validated strictly, and a wrong one refused; a NOTICE and a
-# bill that disagree, named; the tarball rebuilt with the variables
-# that compilers, linkers, CMake, make, ninja, tar, gzip and zip read,
-# traced as a whole, giving every file as the record has it, and a
-# record that lacks a package of the trace, named; the release rebuilt
-# by tools/rebuild, every file as the record has it, and a published file
-# changed after its build named.  Run after
-# tests/link-drills.sh (build/linked-more/).  .ci/run calls it.
+# materials validated strictly, and a wrong one refused; the tarball
+# rebuilt with the variables that compilers, linkers, CMake, make, ninja,
+# tar, gzip and zip read, traced as a whole, giving every file as the
+# record has it, and a record that lacks a package of the trace, named;
+# the release rebuilt by tools/rebuild, every file as the record has it,
+# and a published file changed after its build named.  .ci/run calls it.
 # shellcheck source=tests/drill.sh
 . "$(dirname "$0")/drill.sh"
 version=$(cmake -P cmake/changelog.cmake | cut -d' ' -f1)
@@ -37,23 +35,6 @@ tools/cyclonedx/validate "$bom"
 sed 's/"alg": "SHA-256"/"alg": "SHA-999"/' "$bom" >build/bom-wrong.cdx.json
 fails build/bom-wrong.log 'FAIL: build/bom-wrong.cdx.json is not valid CycloneDX 1.6' \
     tools/cyclonedx/validate build/bom-wrong.cdx.json
-
-say "A NOTICE that names a library that the bill of materials does not, and the other way round: named"
-# The x86-64 program's NOTICE, with libcrypt linked in, in the published
-# archive; then the bill without libstdc++ in that program.
-rm -rf build/bom-notice build/bom-held
-cp -r "$packages" build/bom-notice
-static=biglietti-$version-linux-x86_64
-mkdir build/bom-notice/unpacked
-tar -xzf "build/bom-notice/$static.tar.gz" -C build/bom-notice/unpacked
-cp build/linked-more/NOTICE "build/bom-notice/unpacked/$static/NOTICE"
-(cd build/bom-notice/unpacked && tar -czf "../$static.tar.gz" "$static"/*)
-fails build/bom-notice.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libcrypt-dev " \
-    "$tree/tools/check-release" "${sources[@]}" build/bom-notice
-cp -r "$packages" build/bom-held
-python3 tests/faults.py bill without:libstdc%2B%2B-12-dev "build/bom-held/biglietti-$version.cdx.json"
-fails build/bom-held.log "$static.tar.gz: the bill alone names nothing; NOTICE alone, libstdc++-12-dev " \
-    "$tree/tools/check-release" "${sources[@]}" build/bom-held
 
 say "The tarball rebuilt with the variables that compilers, linkers, CMake, make, ninja, tar, gzip and zip read: every file as the record has it"
 rm -rf build/hostile
@@ -110,4 +91,4 @@ fails build/hostile/record-less.log ', of libstdc++-12-dev, which the record doe
 say "Outside a checkout, a tool that needs git says so in one line"
 fails build/no-git.log 'needs a git checkout' "build/hostile/biglietti-$version/tools/reproducible"
 test "$(wc -l <build/no-git.log)" = 1
-held "every check of check-release fails alone on its fault; the bill validated, and refused when wrong; a NOTICE and a bill that disagree named; the hostile rebuild and the plain one with the sources give every file as the record has it, the plain one named a release's, and a record that lacks a traced package is refused"
+held "every check of check-release fails alone on its fault; the bill validated, and refused when wrong; the hostile rebuild and the plain one with the sources give every file as the record has it, the plain one named a release's, and a record that lacks a traced package is refused"
