@@ -23,6 +23,12 @@ def control_members(path):
         return sorted(name.removeprefix("./") for name in archive.getnames() if name not in (".", "./"))
 
 
+def control_file(path, name):
+    """The bytes of the control archive's file name, as "preinst"."""
+    with tarfile.open(fileobj=io.BytesIO(dpkg_deb("--ctrl-tarfile", path))) as archive:
+        return archive.extractfile("./" + name).read()
+
+
 def data_file(path, name):
     """The bytes of the data archive's file name, as "usr/bin/biglietti"."""
     with tarfile.open(fileobj=io.BytesIO(dpkg_deb("--fsys-tarfile", path))) as archive:

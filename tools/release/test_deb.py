@@ -46,6 +46,9 @@ class DebTest(unittest.TestCase):
     def test_control_members(self):
         self.assertEqual(deb.control_members(self.path), ["control", "postinst"])
 
+    def test_control_file(self):
+        self.assertEqual(deb.control_file(self.path, "postinst"), b"#!/bin/sh\n")
+
     def test_data_file(self):
         self.assertEqual(deb.data_file(self.path, "usr/bin/sample"), b"\x7fELF bytes")
 

@@ -17,7 +17,7 @@ from debian import copyright
 from release.check import holds, programs
 from release.check.helpers import HelperError, output, run
 from release.check.messages import finding
-from release.deb import control_members, data_file, field
+from release.deb import control_file, control_members, data_file, field
 from release.files import same_bytes
 
 # Each archive's members, below its folder, and their modes as the
@@ -172,14 +172,12 @@ def deb(file, release, target, unpacked):
     yield from controlled(file, release, target, program)
     if target.debian == "armhf":
         # The preinst that the preset's tests ran (tests/preinst.sh).
-        scripts = os.path.join(unpacked, "control")
-        run(["dpkg-deb", "--control", file, scripts])
-        preinst = os.path.join(scripts, "preinst")
-        if not same_bytes(preinst, os.path.join(build.path, "preinst")):
-            yield finding(file, "preinst_other", preset=target.preset)
-        with open(preinst, encoding="utf-8", errors="replace") as script:
-            if release.made("arm") not in script.read():
-                yield finding(file, "preinst_names", program=release.made("arm"))
+        preinst = control_file(file, "preinst")
+        with open(os.path.join(build.path, "preinst"), "rb") as tested:
+            if preinst != tested.read():
+                yield finding(file, "preinst_other", preset=target.preset)
+        if release.made("arm") not in preinst.decode(errors="replace"):
+            yield finding(file, "preinst_names", program=release.made("arm"))
 
 
 # The relations that a package's control may give; the build gives
