@@ -91,7 +91,7 @@ def applications(bom):
                 yield inner
 
 
-def purled(bom, start):
+def with_purl(bom, start):
     return [component for component in bom["components"] if component.get("purl", "").startswith(start)]
 
 
@@ -114,7 +114,7 @@ def bill_fault(fault, bom):
     elif fault == "sources":
         bom["components"] = [c for c in bom["components"] if "arch=source" not in c.get("purl", "")]
     elif fault == "licence":
-        for component in purled(bom, "pkg:deb/debian/libc6-dev@"):
+        for component in with_purl(bom, "pkg:deb/debian/libc6-dev@"):
             component["licenses"] = [{"license": {"id": "GPL-3.0-or-later"}}]
     elif fault == "own":
         for inner in applications(bom):
@@ -126,13 +126,13 @@ def bill_fault(fault, bom):
         for inner in applications(bom):
             inner["version"] = "9.9.9"
     elif fault == "purl_version":
-        for component in purled(bom, "pkg:deb/debian/libc6-dev@"):
+        for component in with_purl(bom, "pkg:deb/debian/libc6-dev@"):
             component["purl"] = component["purl"].replace("@2.36-9%2B", "@2.36-8%2B")
     elif fault == "arch":
-        for component in purled(bom, "pkg:deb/debian/libc6-dev@"):
+        for component in with_purl(bom, "pkg:deb/debian/libc6-dev@"):
             component["purl"] = component["purl"].replace("arch=armel", "arch=amd64")
     elif fault == "upstream":
-        for component in purled(bom, "pkg:deb/debian/libstdc%2B%2B-12-dev@"):
+        for component in with_purl(bom, "pkg:deb/debian/libstdc%2B%2B-12-dev@"):
             component["purl"] = component["purl"].replace("upstream=gcc-12", "upstream=gcc-13")
     elif fault.startswith("without:"):
         for entry in bom["dependencies"]:

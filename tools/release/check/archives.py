@@ -26,7 +26,7 @@ STATIC_MEMBERS = {"LICENSE": 0o644, "NOTICE": 0o644, "biglietti": 0o755, "biglie
 ZIP_MEMBERS = ("LEGGIMI.txt", "LICENSE.txt", "NOTICE.txt", "biglietti.exe")
 
 
-def answers(file, release, program, launcher=()):
+def check_answer(file, release, program, launcher=()):
     """program, started after the launcher's words, answers 10 3 with the
     whole dialogue of the tests' fixture, nothing on standard error, and
     status 0."""
@@ -45,7 +45,7 @@ def answers(file, release, program, launcher=()):
                       f"{done.stderr!r}; expected status 0 and {expected!r}")
 
 
-def members(file, names, listed):
+def check_members(file, names, listed):
     """The archive's members are those listed."""
     if sorted(names) != sorted(listed):
         yield finding(file, "members", members=" ".join(sorted(names)), listed=" ".join(sorted(listed)))
@@ -63,7 +63,7 @@ def host_architecture(build):
     return output(["dpkg-architecture", "-t", target, "-qDEB_HOST_ARCH"]).strip()
 
 
-def static(file, release, target, unpacked):
+def check_static(file, release, target, unpacked):
     """A static archive: its four files, as the install rules make them;
     its program static, hardened, the one built, answering 10 3; its
     manual the tree's, read by man; and what it holds, against NOTICE."""
@@ -71,7 +71,8 @@ def static(file, release, target, unpacked):
     build = release.build(target.preset)
     with tarfile.open(file) as archive:
         listed = archive.getmembers()
-        found = list(members(file, [member.name for member in listed], [f"{top}/{name}" for name in STATIC_MEMBERS]))
+        found = list(check_members(file, [member.name for member in listed],
+                                   [f"{top}/{name}" for name in STATIC_MEMBERS]))
         if found:
             yield from found
             return
@@ -88,9 +89,9 @@ def static(file, release, target, unpacked):
     program = os.path.join(folder, "biglietti")
     if target.machine == "arm":
         # Tested on the ARM1176 (ARMv6), also on an ARMv5 and an ARMv7 core.
-        yield from answers(file, release, program, ["qemu-arm", "-cpu", "arm926"])
-        yield from answers(file, release, program, ["qemu-arm", "-cpu", "cortex-a7"])
-    yield from answers(file, release, program, launcher_of(build))
+        yield from check_answer(file, release, program, ["qemu-arm", "-cpu", "arm926"])
+        yield from check_answer(file, release, program, ["qemu-arm", "-cpu", "cortex-a7"])
+    yield from check_answer(file, release, program, launcher_of(build))
     if not same_bytes(os.path.join(folder, "LICENSE"), os.path.join(release.tree, "LICENSE")):
         yield finding(file, "licence_other", name="LICENSE")
     if not same_bytes(os.path.join(folder, "biglietti.1"), os.path.join(build.path, "biglietti.1")):
@@ -109,10 +110,10 @@ def static(file, release, target, unpacked):
     # With no dynamic section, nothing is bound after the start: RELRO is full.
     if "no dynamic section" not in dynamic:
         yield finding(file, "dynamic_section")
-    yield from programs.linked(file, program, release.note(architecture=target.machine))
-    yield from programs.built(file, release, target.preset, program)
-    yield from programs.compiled(file, build, programs.object_calls(build))
-    yield from holds.noticed(file, release.bill, os.path.join(folder, "NOTICE"), host_architecture(build))
+    yield from programs.check_linked(file, program, release.note(architecture=target.machine))
+    yield from programs.check_built(file, release, target.preset, program)
+    yield from programs.check_compiled(file, build, programs.object_calls(build))
+    yield from holds.check_notice(file, release.bill, os.path.join(folder, "NOTICE"), host_architecture(build))
 
 
 def os_release():
@@ -135,10 +136,10 @@ def lintian_tags(file):
             if line.strip() and line != "running with root privileges is not recommended!"]
 
 
-def hardening_said(program):
+def hardening_lines(program):
     """What hardening-check says is missing in program, one a line."""
     # The linked program has no control-flow mark, which the C library's
-    # objects lack (programs.compiled reads the object's).
+    # objects lack (programs.check_compiled reads the object's).
     said = run(["hardening-check", "--nocfprotection", "--quiet", program], statuses=(0, 1))
     # What --nocfprotection leaves out it still names, "(ignored)".
     lines = [line.strip() for line in said.stdout.splitlines()[1:]
@@ -148,7 +149,7 @@ def hardening_said(program):
     return lines
 
 
-def deb(file, release, target, unpacked):
+def check_deb(file, release, target, unpacked):
     """A .deb: lintian and hardening-check say nothing; its program PIE,
     with BIND_NOW, hardened, the one built, answering 10 3; its Depends
     those of the bill; the armhf preinst the one tested."""
@@ -158,18 +159,19 @@ def deb(file, release, target, unpacked):
         yield finding(file, "lintian", said=said, tag=(said.split() + ["", "", ""])[2])
     run(["dpkg-deb", "-x", file, unpacked])
     program = os.path.join(unpacked, "usr", "bin", "biglietti")
-    yield from answers(file, release, program, launcher_of(build))
+    yield from check_answer(file, release, program, launcher_of(build))
     if not re.search(r"Type: *DYN", output(["readelf", "-hW", program])):
         yield finding(file, "not_pie")
     if not re.search(r"\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW", output(["readelf", "-dW", program])):
         yield finding(file, "no_bind_now")
-    for said in hardening_said(program):
+    for said in hardening_lines(program):
         # "Property: what it found"
         yield finding(file, "hardening_check", said=said, tag=said.partition(":")[0].replace(" ", "-"))
-    yield from programs.linked(file, program, release.note(type="deb", **os_release(), architecture=target.debian))
-    yield from programs.built(file, release, target.preset, program)
-    yield from programs.compiled(file, build, programs.dynamic_calls(program))
-    yield from controlled(file, release, target, program)
+    note = release.note(type="deb", **os_release(), architecture=target.debian)
+    yield from programs.check_linked(file, program, note)
+    yield from programs.check_built(file, release, target.preset, program)
+    yield from programs.check_compiled(file, build, programs.dynamic_calls(program))
+    yield from check_control(file, release, target, program)
     if target.debian == "armhf":
         # The preinst that the preset's tests ran (tests/preinst.sh).
         preinst = control_file(file, "preinst")
@@ -200,7 +202,7 @@ def shlibdeps(program, architecture):
     return said.strip().removeprefix("shlibs:Depends=")
 
 
-def controlled(file, release, target, program):
+def check_control(file, release, target, program):
     """A .deb's control: Depends, as dpkg-shlibdeps computes them for its
     program, and no other relation; the control archive's members, the
     armhf preinst the one maintainer script; the copyright file's licence
@@ -223,17 +225,17 @@ def controlled(file, release, target, program):
     if [license.text + "\n" for license in given] != ["".join(granted[1:])]:
         yield finding(file, "copyright_licence", licence=", ".join(license.synopsis for license in given) or "none")
     named = [relation.strip().split()[0] for relation in depends.split(",") if relation.strip()]
-    yield from holds.held(file, release.bill, [f"{name} - -" for name in named], "Depends")
+    yield from holds.check_holds(file, release.bill, [f"{name} - -" for name in named], "Depends")
 
 
-def windows(file, release, target, unpacked):
+def check_windows(file, release, target, unpacked):
     """The .zip: its four files, in CR LF, LEGGIMI.txt in UTF-8 with its
     mark; its program the one built, with the stack protector; and what
     it holds, against NOTICE.txt."""
     top = target.file.removesuffix(".zip")
     build = release.build(target.preset)
     with zipfile.ZipFile(file) as archive:
-        found = list(members(file, archive.namelist(), [f"{top}/{name}" for name in ZIP_MEMBERS]))
+        found = list(check_members(file, archive.namelist(), [f"{top}/{name}" for name in ZIP_MEMBERS]))
         if found:
             yield from found
             return
@@ -256,14 +258,14 @@ def windows(file, release, target, unpacked):
         read("LEGGIMI.txt").decode("utf-8")
     except UnicodeDecodeError:
         yield finding(file, "not_utf8")
-    yield from programs.built(file, release, target.preset, os.path.join(folder, "biglietti.exe"))
-    yield from programs.calls(file, programs.object_calls(build), windows=True)
+    yield from programs.check_built(file, release, target.preset, os.path.join(folder, "biglietti.exe"))
+    yield from programs.check_calls(file, programs.object_calls(build), windows=True)
     # MinGW-w64's packages are the host's, or of every architecture.
     host = output(["dpkg", "--print-architecture"]).strip()
-    yield from holds.noticed(file, release.bill, os.path.join(folder, "NOTICE.txt"), host)
+    yield from holds.check_notice(file, release.bill, os.path.join(folder, "NOTICE.txt"), host)
 
 
-CHECKS = {".tar.gz": static, ".deb": deb, ".zip": windows}
+CHECKS = {".tar.gz": check_static, ".deb": check_deb, ".zip": check_windows}
 
 # What each kind of file was found to be, once it passes.
 PASSED = {
@@ -287,7 +289,7 @@ def kind(name):
     return next(suffix for suffix in CHECKS if name.endswith(suffix))
 
 
-def passed(target, release):
+def passed_words(target, release):
     also = ""
     if target.machine == "arm" and kind(target.file) == ".tar.gz":
         also = ", on an ARMv5 and an ARMv7 core too"

@@ -36,7 +36,7 @@ def owner(path):
     return None
 
 
-def ran(release):
+def packages_ran(release):
     """The packages of the tools that the build plainly ran: cmake, and
     for each preset its compiler, the strip and objcopy that its install
     ran, and the emulator that its tests ran the program under."""
@@ -50,7 +50,7 @@ def ran(release):
     return sorted({owner(os.path.realpath(path)) or path for path in paths if path})
 
 
-def checked(release):
+def check_record(release):
     file = release.path(f"biglietti-{release.version}.buildinfo")
     record = Record.parse(file)
     for field in record.missing(FIELDS):
@@ -70,7 +70,7 @@ def checked(release):
     packages = installed + record.packages("Fetched-Build-Depends")
     if any(architecture == build_architecture for _, architecture, _ in packages):
         yield finding(file, "own_architecture")
-    for package in ran(release):
+    for package in packages_ran(release):
         if package not in {name for name, _, _ in installed}:
             yield finding(file, "untraced", package=package)
     # Each .deb fetched for a link, as the bill gives it, with its SHA-256.

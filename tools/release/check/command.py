@@ -95,7 +95,7 @@ def main(args):
     tree = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
     folder = os.path.realpath(args[0] if args else os.path.join(tree, "build", "packages"))
     if not os.path.isfile(os.path.join(tree, "build", "release", "CMakeCache.txt")):
-        return rebuilt_and_checked(tree, folder, with_sources, records)
+        return rebuild_and_check(tree, folder, with_sources, records)
     # readelf's words in C's language, as they are matched.
     os.environ["LC_ALL"] = "C"
     with tempfile.TemporaryDirectory() as scratch, open(records or os.devnull, "w", encoding="utf-8") as written:
@@ -105,7 +105,7 @@ def main(args):
         return check(Release(tree, folder, scratch), with_sources, Verdict(folder, written if records else None))
 
 
-def rebuilt_and_checked(tree, folder, with_sources, records):
+def rebuild_and_check(tree, folder, with_sources, records):
     """From the published files alone, with no build of them here: in a
     git checkout, the tarball is first held to its commit, elsewhere to
     the tree; then the files
@@ -114,7 +114,7 @@ def rebuilt_and_checked(tree, folder, with_sources, records):
     that built them again, as in the one that built them first."""
     with tempfile.TemporaryDirectory() as scratch, open(records or os.devnull, "w", encoding="utf-8") as written:
         verdict = Verdict(folder, written if records else None)
-        tarball_against_tree(Release(tree, folder, scratch), verdict)
+        check_tarball(Release(tree, folder, scratch), verdict)
         work = tempfile.mkdtemp()
         print(f"No build of the files here: built again from {folder}'s tarball, in {work}/, first", flush=True)
         options = [] if with_sources else ["--without-sources"]
@@ -127,7 +127,7 @@ def rebuilt_and_checked(tree, folder, with_sources, records):
         return 1 if verdict.failed else 0
 
 
-def tarball_against_tree(release, verdict):
+def check_tarball(release, verdict):
     """The source tarball held to the tree that checks it: its commit, in
     a checkout."""
     tarball = release.path(f"biglietti-{release.version}.tar.gz")
@@ -137,22 +137,22 @@ def tarball_against_tree(release, verdict):
         verdict.run(tarball, "the source tarball", [finding(tarball, "not_made", check="the source tarball",
                                                             error=error)], None)
         return
-    verdict.run(tarball, "the source tarball", tarball_check.against_source(release, source, origin),
+    verdict.run(tarball, "the source tarball", tarball_check.check_against_source(release, source, origin),
                 f"biglietti-{release.version}.tar.gz: {origin}'s files, each as {origin} has it, and no more")
 
 
 def check(release, with_sources, verdict):
     version = release.version
-    tarball_against_tree(release, verdict)
-    verdict.run("the papers", "the papers", papers.versions(release),
+    check_tarball(release, verdict)
+    verdict.run("the papers", "the papers", papers.check_versions(release),
                 f"the papers name no package of another version than {version}")
     record = release.path(f"biglietti-{version}.buildinfo")
-    verdict.run(record, "the record", buildinfo.checked(release),
+    verdict.run(record, "the record", buildinfo.check_record(release),
                 f"biglietti-{version}.buildinfo: every field of a Debian .buildinfo, the built files' checksums, its "
                 "architectures, cmake and the compilers that the build ran, the .debs fetched for the links, the "
                 "time and the .debs' maintainer that the build ran with")
     bill = release.path(f"biglietti-{version}.cdx.json")
-    verdict.run(bill, "the sums and the bill", itertools.chain(sums.checked(release), sums.facts(release)),
+    verdict.run(bill, "the sums and the bill", itertools.chain(sums.check_sums(release), sums.check_facts(release)),
                 f"biglietti-{version}.cdx.json: the files and checksums of SHA256SUMS, which are the files' and "
                 "list every one but itself; biglietti's licence, LICENSE's, and its version, in metadata and each "
                 "archive; each package URL of its component's version")
@@ -165,10 +165,10 @@ def check(release, with_sources, verdict):
         os.mkdir(unpacked)
         check_file = archives.CHECKS[archives.kind(target.file)]
         verdict.run(file, target.file, check_file(file, release, target, unpacked),
-                    f"{target.file}: {archives.passed(target, release)}")
-    verdict.run(bill, "the bill's sources", sources.in_bill(release),
+                    f"{target.file}: {archives.passed_words(target, release)}")
+    verdict.run(bill, "the bill's sources", sources.check_bill_sources(release),
                 f"biglietti-{version}.cdx.json: the source packages that the NOTICEs name")
-    for name, source_version in sources.named(release):
+    for name, source_version in sources.sources_named(release):
         dsc = f"{name}_{source_version.partition(':')[2] or source_version}.dsc"
         if not os.path.isfile(release.path(dsc)):
             if with_sources:
@@ -176,7 +176,7 @@ def check(release, with_sources, verdict):
             else:
                 print(f"not a release: {dsc}, which the NOTICEs name, is not in {release.folder} (--without-sources)")
             continue
-        verdict.run(release.folder, dsc, sources.beside(release, dsc),
+        verdict.run(release.folder, dsc, sources.check_beside(release, dsc),
                     f"{dsc}: beside the programs, with the files that it lists")
     return 1 if verdict.failed else 0
 

@@ -18,7 +18,7 @@ LICENCE_WORDS = {
 }
 
 
-def held(file, bill, named, what):
+def check_holds(file, bill, named, what):
     """The bill says that the program of file holds the packages named,
     "NAME VERSION SHA256" each, as what names them, and no more."""
     listed = {f"{package.name} {package.version} {package.sha256}" for package in bill.holds[os.path.basename(file)]}
@@ -28,12 +28,12 @@ def held(file, bill, named, what):
                       only_named=",".join(only_named) or "nothing")
 
 
-def from_notice(path):
-    """The packages that NOTICE names, as held() takes them."""
+def notice_lines(path):
+    """The packages that NOTICE names, as check_holds() takes them."""
     return [f"{package.name} {package.version} {package.sha256}" for package in notice.packages(path)]
 
 
-def purled(file, bill, path, architecture):
+def check_purls(file, bill, path, architecture):
     """The package URL of each package that the bill says the program of
     file holds is of architecture, or all, and names as its upstream the
     source that NOTICE, at path, says built it, or one whose code NOTICE
@@ -46,7 +46,7 @@ def purled(file, bill, path, architecture):
             yield finding(file, "purl_upstream", name=package.name, upstream=package.upstream)
 
 
-def licensed(file, bill, path):
+def check_licences(file, bill, path):
     """Each licence that the bill gives a package that the program of file
     holds is one that the package's copyright file in NOTICE names."""
     sections = notice.sections(path)
@@ -58,7 +58,7 @@ def licensed(file, bill, path):
                 yield finding(file, "licence", name=package.name, licence=licence)
 
 
-def texts(file, path):
+def check_texts(file, path):
     """Each licence text under /usr/share/common-licenses that the
     copyright files in NOTICE name is in NOTICE, whole, under its own
     heading, as the file is on this machine."""
@@ -66,7 +66,7 @@ def texts(file, path):
         yield finding(file, "notice_texts", notice=os.path.basename(path), path=text)
 
 
-def noticed(file, bill, path, architecture):
+def check_notice(file, bill, path, architecture):
     """Every check of what the program of file holds against its NOTICE,
     at path; a NOTICE that cannot be read is one finding, for them all."""
     try:
@@ -74,7 +74,7 @@ def noticed(file, bill, path, architecture):
     except notice.NoticeError as error:
         yield finding(file, "notice_unread", notice=os.path.basename(path), error=error)
         return
-    yield from held(file, bill, from_notice(path), os.path.basename(path))
-    yield from licensed(file, bill, path)
-    yield from texts(file, path)
-    yield from purled(file, bill, path, architecture)
+    yield from check_holds(file, bill, notice_lines(path), os.path.basename(path))
+    yield from check_licences(file, bill, path)
+    yield from check_texts(file, path)
+    yield from check_purls(file, bill, path, architecture)

@@ -27,7 +27,7 @@ from release.check.messages import finding
 from release.files import digest, same_bytes
 
 
-def calls(file, called, windows=False):
+def check_calls(file, called, windows=False):
     """called, the functions that the program calls, hold the stack
     protector's check and, but on Windows, a fortified C function."""
     if "__stack_chk_fail" not in called:
@@ -74,11 +74,11 @@ def last(pattern, switches):
     return ([switch for switch in switches if re.fullmatch(pattern, switch)] or [""])[-1]
 
 
-def compiled(file, build, called):
+def check_compiled(file, build, called):
     """The compiler's hardening, from the object file: the stack protector
     and stack-clash protection as GCC took its switches, the last of each
     kind; _FORTIFY_SOURCE's level; the control-flow marks."""
-    yield from calls(file, called)
+    yield from check_calls(file, called)
     readelf, object_file = build.cached("CMAKE_READELF"), build.object_file()
     dumped = output([readelf, "--string-dump=.GCC.command.line", object_file])
     switches = [word for line in dumped.splitlines()
@@ -112,7 +112,7 @@ def package_note(program):
     return modules[0]
 
 
-def linked(file, program, note):
+def check_linked(file, program, note):
     """RELRO, a stack that cannot run code, and a package note of the keys
     and values of note alone."""
     segments = output(["readelf", "-lW", program])
@@ -134,7 +134,7 @@ def build_id(program):
     return found[1] if found else ""
 
 
-def built(file, release, preset, program):
+def check_built(file, release, preset, program):
     """program, unpacked from file, is the one of build/PRESET/ whose
     object file and compile line the other checks read, byte for byte,
     once stripped as its install strips it: strip, and for a .deb's the

@@ -10,7 +10,7 @@ from release.check.helpers import run
 from release.check.messages import finding
 
 
-def named(release):
+def sources_named(release):
     """The source packages that the unpacked programs' NOTICEs name.  A
     NOTICE that cannot be read is left out: its file's check has said so."""
     readable = []
@@ -23,14 +23,14 @@ def named(release):
     return notice.sources(readable)
 
 
-def in_bill(release):
-    offered = named(release)
+def check_bill_sources(release):
+    offered = sources_named(release)
     if sorted(release.bill.sources, key=lambda pair: f"{pair[0]} {pair[1]}".encode()) != offered:
         yield finding(release.path(f"biglietti-{release.version}.cdx.json"), "bill_sources",
                       named=",".join(f"{name} {version}" for name, version in offered))
 
 
-def beside(release, dsc):
+def check_beside(release, dsc):
     """The source package dsc, beside the programs, with its files."""
     said = run(["dscverify", "--no-sig-check", release.path(dsc)], statuses=(0, 1))
     if said.returncode != 0:

@@ -17,13 +17,14 @@ def licence_of(release):
         return licence.readline().strip().removesuffix(" License")
 
 
-def checked(release):
+def check_sums(release):
     sums = release.path("SHA256SUMS")
     said = run(["sha256sum", "--check", "--quiet", "--strict", "SHA256SUMS"], statuses=(0, 1), cwd=release.folder)
     if said.returncode != 0:
         yield finding(sums, "sums_wrong", said=" ".join((said.stdout + said.stderr).split()))
     record, bill = f"biglietti-{release.version}.buildinfo", f"biglietti-{release.version}.cdx.json"
-    if sorted(release.bill.files.items()) != sorted(pair for pair in sums_file.read(sums) if pair[0] not in (record, bill)):
+    listed = sorted(pair for pair in sums_file.read(sums) if pair[0] not in (record, bill))
+    if sorted(release.bill.files.items()) != listed:
         yield finding(release.path(bill), "sums_not_bill")
     # SHA256SUMS lists every file beside it but itself.
     names = {name for name, _ in sums_file.read(sums)}
@@ -39,7 +40,7 @@ def checked(release):
             yield finding(release.path(bill), "own_licence", licence=licence, own=own)
 
 
-def facts(release):
+def check_facts(release):
     """biglietti's component, in metadata and in each archive, and each
     package URL's version."""
     bill, file = release.bill, release.path(f"biglietti-{release.version}.cdx.json")

@@ -38,7 +38,7 @@ def tarball_files(path, prefix):
     return files
 
 
-def against_source(release, source, origin):
+def check_against_source(release, source, origin):
     file = release.path(f"biglietti-{release.version}.tar.gz")
     held = tarball_files(file, f"biglietti-{release.version}/")
     for path in sorted(set(source) | set(held)):
