@@ -114,9 +114,11 @@ class Rebuilder:
         self.failed = False
 
     def __enter__(self):
+        # Open to the build user whatever the umask.
         os.chmod(self.scratch, 0o755)
         for folder in ("tmp", "bin"):
-            os.mkdir(os.path.join(self.scratch, folder), 0o755)
+            os.mkdir(os.path.join(self.scratch, folder))
+            os.chmod(os.path.join(self.scratch, folder), 0o755)
         try:
             subprocess.run([*self.root, "useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
                             self.user], check=True)
