@@ -67,10 +67,7 @@ fails() {
 # (between ``` lines) under the heading "## HEADING" of PAPER, as they
 # are pasted.
 paper_commands() {
-    awk -v heading="## $2" '$0 == heading { under = 1; next }
-        under && /^## / { exit }
-        under && /^```$/ { if (inside) exit; inside = 1; next }
-        inside { print }' "$1"
+    python3 tests/paper-commands.py "$1" "$2"
 }
 
 # registry_without_sources: starts tests/no-sources-proxy.py, a registry
