@@ -55,8 +55,9 @@ test ! -e build/sources-refused
 for row in 's/^armel libc6-dev 2.36-9+deb12u14 /armel libc6-dev 2.36-9+deb12u1 /|libc6-dev:armel 2.36-9+deb12u1 could not be fetched' \
     's/^\(armel linux-libc-dev [^ ]*\) [0-9a-f]*$/\1 '"$(printf '0%.0s' {1..64})"'/|is not the .deb that packaging/fetched lists'; do
     rm -rf build/fetch-packages
-    mkdir -p build/fetch-packages/packaging
+    mkdir -p build/fetch-packages/packaging build/fetch-packages/tools
     cp packaging/fetch-packages build/fetch-packages/packaging/
+    cp -r tools/release build/fetch-packages/tools/
     sed "${row%%|*}" packaging/fetched >build/fetch-packages/packaging/fetched
     if cmp -s packaging/fetched build/fetch-packages/packaging/fetched; then false; fi
     fails build/fetch-packages.log "${row#*|}" build/fetch-packages/packaging/fetch-packages armel build/fetch-packages/root

@@ -7,6 +7,7 @@ one module:
 - bill.py: the bill of materials, biglietti-<version>.cdx.json;
 - notice.py: a program's NOTICE;
 - targets.py: the table of the release's programs, packaging/targets;
+- fetched.py: the table of the .debs fetched for a link, packaging/fetched;
 - build_folder.py: a preset's build folder, as CMake leaves it;
 - sums.py: SHA256SUMS;
 - deb.py: a .deb's control and data, as dpkg-deb reads them;

@@ -38,7 +38,7 @@ import subprocess
 import sys
 import tarfile
 
-from release import sums
+from release import fetched, sums
 from release.files import digest
 from release.record import Record, RecordError
 
@@ -79,8 +79,7 @@ def install(differ):
 
 def fetched_listed(tree):
     """The SHA-256 of each .deb that the tree's packaging/fetched lists."""
-    with open(os.path.join(tree, "packaging", "fetched"), encoding="utf-8") as file:
-        return sorted(line.split()[3] for line in file if line.strip() and not line.startswith("#"))
+    return sorted(deb.sha256 for deb in fetched.read(os.path.join(tree, "packaging", "fetched"))[1])
 
 
 def unpack(tarball, work):
@@ -246,7 +245,7 @@ def main(args):
             command = [os.path.join(tree, "tools", "check-release"), *check_options, os.path.abspath(folder)]
             print("checking: " + " ".join(command), flush=True)
             return subprocess.run(command, env=recorded_environment(record.environment()), check=False).returncode
-    except (RecordError, RebuildError, OSError, subprocess.CalledProcessError) as error:
+    except (RecordError, RebuildError, fetched.FetchedError, OSError, subprocess.CalledProcessError) as error:
         print(f"FAIL: {error}")
         return 1
     return 0
