@@ -38,6 +38,11 @@ drills=(
     cmake "if tools/packages --tarball-only; then exit 1; fi" "tools/packages: no cmake found"
     strace "if tools/packages --tarball-only; then exit 1; fi" "tools/packages: no strace found"
     reprotest "if tools/reproducible; then exit 1; fi" "tools/reproducible: no reprotest found"
+    # NOTICE is made with packaging/owners, a Python program.
+    python3 "cmake --preset release -B build/no-python3
+        cmake --build build/no-python3
+        if test -e build/no-python3/NOTICE; then exit 1; fi"
+    "No dpkg-query, or no /usr/bin/python3, found"
     # No .deb without its dependencies.
     dpkg-shlibdeps "cmake --preset deb
         cmake --build --preset deb
