@@ -13,7 +13,6 @@ that fact for tools/check-release to find.
 checksum as it is but those of the bill and the record: the record's of
 the bill, and SHA256SUMS' of both, each where it is listed.
 """
-import hashlib
 import json
 import os
 import re
@@ -21,7 +20,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from release import sums  # noqa: E402
+from release import files, sums  # noqa: E402
 # The program's own SHA-256 inside its archive, as the bill reads it.
 from release.make.bill import program_digest  # noqa: E402
 
@@ -29,20 +28,15 @@ as_they_are = sys.argv[1] == "--as-they-are"
 folder = sys.argv[-1]
 
 
-def digest(data, algorithm="sha256"):
-    return hashlib.new(algorithm, data).hexdigest()
-
-
-def contents(name):
-    with open(os.path.join(folder, name), "rb") as file:
-        return file.read()
+def digest(name, algorithm="sha256"):
+    return files.digest(os.path.join(folder, name), algorithm)
 
 
 def reseal_components(components, archive=None):
     for component in components:
         name = component.get("name", "")
         if component.get("type") == "file" and os.path.isfile(os.path.join(folder, name)):
-            component["hashes"] = [{"alg": "SHA-256", "content": digest(contents(name))}]
+            component["hashes"] = [{"alg": "SHA-256", "content": digest(name)}]
             reseal_components(component.get("components", []), name)
         elif component.get("type") == "application" and archive and "hashes" in component:
             inside = component["bom-ref"].removeprefix(archive + "/")
@@ -75,14 +69,14 @@ for record in records:
         listed = re.fullmatch(r" ([0-9a-f]+) ([0-9]+) (\S+)", line)
         if (field in algorithms and listed and os.path.isfile(os.path.join(folder, listed[3]))
                 and (not as_they_are or listed[3] in bills)):
-            data = contents(listed[3])
-            lines[i] = f" {digest(data, algorithms[field])} {len(data)} {listed[3]}"
+            size = os.path.getsize(os.path.join(folder, listed[3]))
+            lines[i] = f" {digest(listed[3], algorithms[field])} {size} {listed[3]}"
     with open(path, "w", encoding="utf-8") as opened:
         opened.write("\n".join(lines))
 
 path = os.path.join(folder, "SHA256SUMS")
 if as_they_are:
-    listed = {name: digest(contents(name)) if name in bills + records else sha256 for name, sha256 in sums.read(path)}
+    listed = {name: digest(name) if name in bills + records else sha256 for name, sha256 in sums.read(path)}
 else:
-    listed = {name: digest(contents(name)) for name in os.listdir(folder) if name != "SHA256SUMS"}
+    listed = {name: digest(name) for name in os.listdir(folder) if name != "SHA256SUMS"}
 sums.write(path, listed)
